@@ -1,0 +1,41 @@
+#pragma once
+// Assets loaded from the resource folder by path, and references to them from fields.
+#include <memory>
+#include <string>
+
+namespace sb {
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    const std::string& path() const { return path_; }
+    void setPath(std::string p) { path_ = std::move(p); }
+
+private:
+    std::string path_;
+};
+
+struct AssetRefBase {
+    std::string path;              // resource path, as content names it
+    std::shared_ptr<Asset> asset;  // the loaded asset, or null
+
+    bool empty() const { return !asset; }
+    bool operator==(const AssetRefBase& o) const { return asset == o.asset && path == o.path; }
+};
+
+template <class T>
+struct AssetRef : AssetRefBase {
+    AssetRef() = default;
+    AssetRef(std::shared_ptr<T> a) {
+        if (a) { path = a->path(); asset = std::move(a); }
+    }
+    T* get() const { return static_cast<T*>(asset.get()); }
+    std::shared_ptr<T> shared() const { return std::static_pointer_cast<T>(asset); }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return bool(asset); }
+};
+
+class ObjectTemplate;
+using TemplateRef = AssetRef<ObjectTemplate>;
+
+}  // namespace sb

@@ -1,0 +1,183 @@
+#pragma once
+// Field reflection. Every component and record declares its fields once:
+//
+//   template <class Visit> void fields(Visit& v) {
+//       v("speed", speed);          // defaults come only from the member initialisers
+//       v("target", target);
+//   }
+//
+// One concrete visitor type, FieldVisitor, reduces every field kind to a small set of
+// virtual calls; content reading, writing, copying and the state dump implement it.
+#include <array>
+#include <concepts>
+#include <memory>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace sb {
+
+class FieldVisitor;
+
+// Enumerations are read and written by name. Declare the names next to the enum:
+//   inline std::span<const EnumEntry> enumNames(UNITSTATE*) { static constexpr EnumEntry e[] = {...}; return e; }
+struct EnumEntry {
+    const char* name;
+    int value;
+};
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E* e) {
+    { enumNames(e) } -> std::convertible_to<std::span<const EnumEntry>>;
+};
+
+template <class T>
+concept Record = requires(T& t, FieldVisitor& v) { t.fields(v); };
+
+// What a reference field may point at.
+struct RefKind {
+    const char* typeName;
+    bool toSceneObject;              // a scene object rather than a component
+    bool (*accepts)(Object*);        // is this object of the field's type
+};
+
+struct AssetKind {
+    const char* typeName;
+    bool (*accepts)(const Asset*);
+};
+
+struct SharedRecordOps {
+    const char* typeName;
+    std::shared_ptr<void> (*make)();
+    void (*visit)(void* record, FieldVisitor& v);
+};
+
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+
+    virtual void value(const char* name, bool& v) = 0;
+    virtual void value(const char* name, int& v) = 0;
+    virtual void value(const char* name, float& v) = 0;
+    virtual void value(const char* name, std::string& v) = 0;
+    virtual void value(const char* name, Vec2& v) = 0;
+    virtual void value(const char* name, Vec3& v) = 0;
+    virtual void value(const char* name, Color& v) = 0;
+    virtual void value(const char* name, Quat& v) = 0;
+    virtual void enumValue(const char* name, int& v, std::span<const EnumEntry> names) = 0;
+    virtual void reference(const char* name, RefBase& ref, const RefKind& kind) = 0;
+    virtual void asset(const char* name, AssetRefBase& ref, const AssetKind& kind) = 0;
+
+    // A nested record by value. Answer false to skip its fields.
+    virtual bool beginRecord(const char* name) = 0;
+    virtual void endRecord() = 0;
+    // A record held by reference: the visitor may replace the pointer (reading, copying)
+    // and keeps one object per identity, so a record shared by two fields stays shared.
+    virtual void sharedRecord(const char* name, std::shared_ptr<void>& record, const SharedRecordOps& ops) = 0;
+    // A list: answer false to leave it alone; otherwise set size to the element count to
+    // visit (a fixed-size array ignores a changed size). Elements are visited with a null name.
+    virtual bool beginList(const char* name, size_t& size, bool fixedSize) = 0;
+    virtual void endList() = 0;
+
+    template <class T>
+    void operator()(const char* name, T& v) { visitField(*this, name, v); }
+};
+
+template <class T>
+concept Leaf = std::same_as<T, bool> || std::same_as<T, int> || std::same_as<T, float> ||
+               std::same_as<T, std::string> || std::same_as<T, Vec2> || std::same_as<T, Vec3> ||
+               std::same_as<T, Color> || std::same_as<T, Quat>;
+
+template <Leaf T>
+void visitField(FieldVisitor& v, const char* name, T& x) { v.value(name, x); }
+
+template <NamedEnum E>
+void visitField(FieldVisitor& v, const char* name, E& x) {
+    int i = int(x);
+    v.enumValue(name, i, enumNames(static_cast<E*>(nullptr)));
+    x = E(i);
+}
+
+template <class T>
+const RefKind& refKindOf() {
+    static const RefKind kind{typeid(T).name(), std::is_same_v<T, SceneObject>,
+                              [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }};
+    return kind;
+}
+
+template <class T>
+void visitField(FieldVisitor& v, const char* name, Ref<T>& x) { v.reference(name, x, refKindOf<T>()); }
+
+template <class T>
+const AssetKind& assetKindOf() {
+    static const AssetKind kind{typeid(T).name(),
+                                [](const Asset* a) { return dynamic_cast<const T*>(a) != nullptr; }};
+    return kind;
+}
+
+template <class T>
+void visitField(FieldVisitor& v, const char* name, AssetRef<T>& x) { v.asset(name, x, assetKindOf<T>()); }
+
+template <Record T>
+void visitField(FieldVisitor& v, const char* name, T& x) {
+    if (v.beginRecord(name)) {
+        x.fields(v);
+        v.endRecord();
+    }
+}
+
+template <Record T>
+const SharedRecordOps& sharedOpsOf() {
+    static const SharedRecordOps ops{typeid(T).name(), [] { return std::shared_ptr<void>(std::make_shared<T>()); },
+                                     [](void* r, FieldVisitor& v) { static_cast<T*>(r)->fields(v); }};
+    return ops;
+}
+
+template <Record T>
+void visitField(FieldVisitor& v, const char* name, std::shared_ptr<T>& x) {
+    std::shared_ptr<void> p = x;
+    v.sharedRecord(name, p, sharedOpsOf<T>());
+    x = std::static_pointer_cast<T>(p);
+}
+
+template <class T>
+void visitField(FieldVisitor& v, const char* name, std::vector<T>& x) {
+    size_t n = x.size();
+    if (!v.beginList(name, n, false)) return;
+    x.resize(n);
+    for (auto& e : x) visitField(v, nullptr, e);
+    v.endList();
+}
+
+// vector<bool> has no element references.
+inline void visitField(FieldVisitor& v, const char* name, std::vector<bool>& x) {
+    size_t n = x.size();
+    if (!v.beginList(name, n, false)) return;
+    x.resize(n);
+    for (size_t i = 0; i < x.size(); ++i) {
+        bool b = x[i];
+        v.value(nullptr, b);
+        x[i] = b;
+    }
+    v.endList();
+}
+
+template <class T, size_t N>
+void visitField(FieldVisitor& v, const char* name, std::array<T, N>& x) {
+    size_t n = N;
+    if (!v.beginList(name, n, true)) return;
+    for (auto& e : x) visitField(v, nullptr, e);
+    v.endList();
+}
+
+// Declares fields in a way that instantiates cleanly for FieldVisitor only.
+template <class T>
+concept HasFields = requires(T& t, FieldVisitor& v) { t.fields(v); };
+
+}  // namespace sb

@@ -1,0 +1,26 @@
+#pragma once
+// Command-line options of the app. Parsing never exits; errors come back as text.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sb {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<long> frames;      // run this many frames, then exit 0
+    std::optional<double> seconds;   // run this long (game clock at the target rate), then exit 0
+    std::optional<unsigned long long> seed;
+    std::string dataDir;             // preferences and caches; empty: the platform default
+};
+
+struct ParseResult {
+    Options options;
+    std::vector<std::string> errors;  // one line each, naming the option
+};
+
+ParseResult parseOptions(int argc, const char* const* argv);
+std::string usageText();
+
+}  // namespace sb

@@ -1,0 +1,5 @@
+// The game's own code registers its components from the subsystem folders.
+namespace game {
+extern const char* const kGameName;
+const char* const kGameName = "Sidebrawl";
+}  // namespace game
