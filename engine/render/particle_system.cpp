@@ -49,6 +49,7 @@ void ParticleSystem::onDisable() {
 
 void ParticleSystem::play() {
     playing_ = true;
+    played_ = true;
     finished_ = false;
     playTime_ = 0;
     emitDebt_ = 0;
@@ -116,7 +117,8 @@ void ParticleSystem::update() {
             }
         }
     }
-    if (!isAlive() && !finished_) {
+    // Only an effect that has played is done; one waiting to be played stays.
+    if (played_ && !isAlive() && !finished_) {
         finished_ = true;
         if (stopAction == StopAction::Destroy) world().destroy(&object());
         else if (stopAction == StopAction::Disable) object().setActive(false);

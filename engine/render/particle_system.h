@@ -101,6 +101,7 @@ private:
 
     std::vector<Particle> particles_;
     bool playing_ = false;
+    bool played_ = false;
     bool finished_ = false;
     float playTime_ = 0;
     float emitDebt_ = 0;
