@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 
@@ -58,17 +59,86 @@ Key buttonOf(Uint8 b) {
     }
 }
 
+SDL_Keycode sdlKeyOf(Key k) {
+    static const SDL_Keycode candidates[] = {
+        SDLK_ESCAPE, SDLK_RETURN, SDLK_SPACE, SDLK_TAB, SDLK_BACKSPACE, SDLK_DELETE, SDLK_LEFT, SDLK_RIGHT,
+        SDLK_UP, SDLK_DOWN, SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT};
+    if (k >= Key::A && k <= Key::Z) return SDLK_a + (int(k) - int(Key::A));
+    if (k >= Key::Alpha0 && k <= Key::Alpha9) return SDLK_0 + (int(k) - int(Key::Alpha0));
+    if (k >= Key::F1 && k <= Key::F12) return SDLK_F1 + (int(k) - int(Key::F1));
+    for (SDL_Keycode c : candidates)
+        if (keyOf(c) == k) return c;
+    return SDLK_UNKNOWN;
+}
+
 }  // namespace
+
+bool SdlInput::synthesize(const DeviceEvent& e, Vec2 windowSize) {
+    using T = DeviceEvent::Type;
+    SDL_Event ev;
+    SDL_zero(ev);
+    switch (e.type) {
+    case T::KeyDown:
+    case T::KeyUp:
+        if (e.key >= Key::JoypadA && e.key <= Key::JoypadDpadRight) {
+            ev.type = e.type == T::KeyDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            ev.cbutton.button = SDL_CONTROLLER_BUTTON_INVALID;
+            for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+                if (buttonOf(Uint8(b)) == e.key) ev.cbutton.button = Uint8(b);
+        } else {
+            ev.type = e.type == T::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+            ev.key.keysym.sym = sdlKeyOf(e.key);
+            if (ev.key.keysym.sym == SDLK_UNKNOWN) return false;
+        }
+        break;
+    case T::Axis:
+        ev.type = SDL_CONTROLLERAXISMOTION;
+        ev.caxis.axis = e.axis == JoypadAxis::LeftRight ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY;
+        ev.caxis.value = Sint16(clamp(e.axis == JoypadAxis::LeftRight ? e.value : -e.value, -1, 1) * 32767);
+        break;
+    case T::PointerDown:
+    case T::PointerMove:
+    case T::PointerUp:
+        if (e.pointer == 0) {
+            if (e.type == T::PointerMove) {
+                ev.type = SDL_MOUSEMOTION;
+                ev.motion.x = int(e.position.x);
+                ev.motion.y = int(e.position.y);
+            } else {
+                ev.type = e.type == T::PointerDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                ev.button.button = SDL_BUTTON_LEFT;
+                ev.button.x = int(e.position.x);
+                ev.button.y = int(e.position.y);
+            }
+        } else {
+            ev.type = e.type == T::PointerDown ? SDL_FINGERDOWN : e.type == T::PointerUp ? SDL_FINGERUP : SDL_FINGERMOTION;
+            ev.tfinger.fingerId = SDL_FingerID(1000 + e.pointer);
+            ev.tfinger.x = e.position.x / std::max(1.0f, windowSize.x);
+            ev.tfinger.y = e.position.y / std::max(1.0f, windowSize.y);
+        }
+        break;
+    case T::FocusLost:
+    case T::FocusGained:
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = e.type == T::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+        break;
+    case T::Quit: ev.type = SDL_QUIT; break;
+    }
+    return SDL_PushEvent(&ev) == 1;
+}
 
 struct SdlInput::Impl {
     std::function<bool(const void*)> windowEvents;
+    std::function<Vec2()> windowSize;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads;
     std::unordered_map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
 };
 
-SdlInput::SdlInput(std::function<bool(const void*)> windowEvents) : impl_(std::make_unique<Impl>()) {
+SdlInput::SdlInput(std::function<bool(const void*)> windowEvents, std::function<Vec2()> windowSize)
+    : impl_(std::make_unique<Impl>()) {
     impl_->windowEvents = std::move(windowEvents);
+    impl_->windowSize = std::move(windowSize);
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         logError("Input: no game controllers (", SDL_GetError(), ")");
     // SDL knows the common pads; content may add mappings for others.
@@ -93,8 +163,7 @@ void SdlInput::poll(double, Input& input) {
     auto deliver = [&](const DeviceEvent& e) {
         if (!input.liveDevicesMuted || e.type == T::Quit) input.apply(e);
     };
-    int w = 1, h = 1;
-    if (SDL_Window* win = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus()) SDL_GetWindowSize(win, &w, &h);
+    Vec2 size = m.windowSize ? m.windowSize() : Vec2{1, 1};
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         if (m.windowEvents && m.windowEvents(&ev)) continue;
@@ -131,7 +200,7 @@ void SdlInput::poll(double, Input& input) {
                 it = m.fingers.emplace(ev.tfinger.fingerId, m.nextFinger++).first;
             }
             int id = it->second;
-            Vec2 p(ev.tfinger.x * float(w), ev.tfinger.y * float(h));
+            Vec2 p(ev.tfinger.x * size.x, ev.tfinger.y * size.y);
             T t = ev.type == SDL_FINGERDOWN ? T::PointerDown : ev.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove;
             if (ev.type == SDL_FINGERUP) m.fingers.erase(it);
             if (m.fingers.empty()) m.nextFinger = 1;

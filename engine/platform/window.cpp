@@ -118,7 +118,7 @@ bool Window::attach(World& world, std::string& error) {
         setFullscreen(!fullscreen());
         return true;
     };
-    Input::of(world).addSource(std::make_unique<SdlInput>(windowEvents));
+    Input::of(world).addSource(std::make_unique<SdlInput>(windowEvents, [this] { return size(); }));
     impl_->world = &world;
     return true;
 }
