@@ -133,14 +133,15 @@ struct SdlInput::Impl {
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads;
     std::unordered_map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
+    bool controllers = false;
 };
 
 SdlInput::SdlInput(std::function<bool(const void*)> windowEvents, std::function<Vec2()> windowSize)
     : impl_(std::make_unique<Impl>()) {
     impl_->windowEvents = std::move(windowEvents);
     impl_->windowSize = std::move(windowSize);
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        logError("Input: no game controllers (", SDL_GetError(), ")");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) impl_->controllers = true;
+    else logError("Input: no game controllers (", SDL_GetError(), ")");
     // SDL knows the common pads; content may add mappings for others.
     std::string db = contentDir() + "/input/gamecontrollerdb.txt";
     if (std::filesystem::exists(db)) {
@@ -151,6 +152,7 @@ SdlInput::SdlInput(std::function<bool(const void*)> windowEvents, std::function<
 
 SdlInput::~SdlInput() {
     for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
+    if (impl_->controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 int SdlInput::addMappings(const std::string& path) {

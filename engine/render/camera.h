@@ -11,7 +11,7 @@ public:
     float nearClipPlane = 0.3f;        // units
     float farClipPlane = 1000;         // units
     Color backgroundColor = {0.19f, 0.30f, 0.47f, 1};
-    float depth = 0;                   // the highest depth among tagged or untagged cameras wins
+    float depth = 0;                   // among several tagged cameras the highest is the main one
 
     template <class Visit> void fields(Visit& v) {
         v("fieldOfView", fieldOfView);
