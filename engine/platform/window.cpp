@@ -25,13 +25,21 @@ Window::~Window() {
     detach();
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL's video stays up for the rest of the process: stopping it unloads the GL
+    // driver, whose still-referenced memory leak checkers would then report as lost.
 }
 
 std::unique_ptr<Window> Window::open(const WindowSettings& s, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start SDL video: ") + SDL_GetError();
-        return nullptr;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot start SDL video: ") + SDL_GetError();
+            return nullptr;
+        }
+        // One load of our own keeps the GL library from going with the last window.
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            error = std::string("cannot load the OpenGL library: ") + SDL_GetError();
+            return nullptr;
+        }
     }
     std::unique_ptr<Window> w(new Window());
     Impl& m = *w->impl_;
