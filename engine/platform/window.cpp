@@ -50,6 +50,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& s, std::string& error
         {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
     std::string why;
     for (const auto& t : tries) {
+        if (s.openGlEs && t.profile != SDL_GL_CONTEXT_PROFILE_ES) continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, t.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, t.major);

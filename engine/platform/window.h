@@ -15,6 +15,7 @@ struct WindowSettings {
     int width = 1280, height = 720;  // logical pixels
     bool fullscreen = false;
     bool vsync = true;
+    bool openGlEs = false;           // ES 3.0 only, as on phones; else desktop GL first
 };
 
 class Window {

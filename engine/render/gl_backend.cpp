@@ -204,7 +204,7 @@ private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::unordered_map<GLuint, std::unordered_map<std::string, GLint>> locations_;
-    Target scene_, shadow_, capture_;
+    Target scene_, resolve_, shadow_, capture_;
     GLuint flatVao_ = 0, flatVbo_ = 0, flatIbo_ = 0;
     std::shared_ptr<Texture> white_ = Texture::white();
     std::shared_ptr<Texture> spot_ = Texture::softSpot();
@@ -221,6 +221,7 @@ GlBackend::~GlBackend() {
     }
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     freeTarget(scene_);
+    freeTarget(resolve_);
     freeTarget(shadow_);
     freeTarget(capture_);
     glDeleteVertexArrays(1, &flatVao_);
@@ -623,7 +624,17 @@ void GlBackend::renderTo(const RenderFrame& f, GLuint outFbo, int outW, int outH
     if (samples > 0 && (w != outW || h != outH)) samples = 0;
     ensureTarget(scene_, w, h, samples, true);
     drawScene(f, scene_, stats);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    GLuint source = scene_.fbo;
+    if (samples > 0) {
+        // Resolve to a plain target first: ES refuses multisample blits between formats,
+        // and the window's own format is not ours to choose.
+        ensureTarget(resolve_, w, h, 0, false);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = resolve_.fbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo);
     glBlitFramebuffer(0, 0, w, h, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, w == outW && h == outH ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo);

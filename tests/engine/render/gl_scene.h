@@ -19,6 +19,9 @@ struct GlScene {
     sb::World world;
     std::unique_ptr<sb::Window> window;  // after the world, so it closes first
     std::string error;
+    bool es = false;
+
+    explicit GlScene(bool openGlEs = false) : es(openGlEs) {}
 
     // False (with `error`) when no GL context can be made here.
     bool open(int width = 160, int height = 120) {
@@ -27,6 +30,7 @@ struct GlScene {
         s.width = width;
         s.height = height;
         s.vsync = false;
+        s.openGlEs = es;
         window = sb::Window::open(s, error);
         return window && window->attach(world, error);
     }

@@ -16,8 +16,11 @@ namespace {
 
 const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kClear{0.1f, 0.2f, 0.3f, 1};
 
-TEST(RenderGl, ObjectsShowWhereTheCameraLooksWithRightOnScreenRight) {
-    GlScene s;
+// Desktop GL and ES 3.0, the phones' feature set.
+class RenderGl : public testing::TestWithParam<bool> {};
+
+TEST_P(RenderGl, ObjectsShowWhereTheCameraLooksWithRightOnScreenRight) {
+    GlScene s(GetParam());
     OPEN_GL_OR_SKIP(s);
     s.camera({0, 0, -5}, kClear);
     s.shape(PrimitiveType::Box, {1.5f, 0, 0}, kRed);   // local +x of a camera facing +z
@@ -39,8 +42,8 @@ TEST(RenderGl, ObjectsShowWhereTheCameraLooksWithRightOnScreenRight) {
     EXPECT_TRUE(near(back.pixel(50, cy), kClear)) << rgb(back.pixel(50, cy));
 }
 
-TEST(RenderGl, SwitchedOffRenderersAreNotDrawn) {
-    GlScene s;
+TEST_P(RenderGl, SwitchedOffRenderersAreNotDrawn) {
+    GlScene s(GetParam());
     OPEN_GL_OR_SKIP(s);
     s.camera({0, 0, -5}, kClear);
     MeshRenderer* box = s.shape(PrimitiveType::Box, {0, 0, 0}, kRed);
@@ -52,8 +55,8 @@ TEST(RenderGl, SwitchedOffRenderersAreNotDrawn) {
     EXPECT_TRUE(near(on.pixel(80, 60), kRed)) << rgb(on.pixel(80, 60));
 }
 
-TEST(RenderGl, CaptureIsAMultipleOfTheWindowAndSavesAPng) {
-    GlScene s;
+TEST_P(RenderGl, CaptureIsAMultipleOfTheWindowAndSavesAPng) {
+    GlScene s(GetParam());
     OPEN_GL_OR_SKIP(s);
     s.camera({0, 0, -5}, kClear);
     s.shape(PrimitiveType::Box, {0, 0, 0}, kRed);
@@ -75,8 +78,8 @@ TEST(RenderGl, CaptureIsAMultipleOfTheWindowAndSavesAPng) {
     std::remove(path.c_str());
 }
 
-TEST(RenderGl, AmbientGradientLightsBySurfaceDirectionAndChangesAtRunTime) {
-    GlScene s;
+TEST_P(RenderGl, AmbientGradientLightsBySurfaceDirectionAndChangesAtRunTime) {
+    GlScene s(GetParam());
     OPEN_GL_OR_SKIP(s);
     // Looking down at a box from above and in front: its top faces the sky, its front the horizon.
     Camera* cam = s.camera({0, 3, -3}, kClear);
@@ -95,8 +98,8 @@ TEST(RenderGl, AmbientGradientLightsBySurfaceDirectionAndChangesAtRunTime) {
     EXPECT_TRUE(near(after.pixel(int(top.x), int(top.y)), {1, 1, 0, 1}, 0.03f));
 }
 
-TEST(RenderGl, DirectionalLightBrightensFacesTurnedToIt) {
-    GlScene s;
+TEST_P(RenderGl, DirectionalLightBrightensFacesTurnedToIt) {
+    GlScene s(GetParam());
     OPEN_GL_OR_SKIP(s);
     s.camera({0, 0, -5}, kClear);
     s.shape(PrimitiveType::Box, {0, 0, 0}, Color::white(), true);
@@ -113,8 +116,8 @@ TEST(RenderGl, DirectionalLightBrightensFacesTurnedToIt) {
     EXPECT_NEAR(s.frame().pixel(80, 60).r, 0.1f, 0.02f);
 }
 
-TEST(RenderGl, ShadowsOnlyOnPresetsThatHaveThem) {
-    GlScene s;
+TEST_P(RenderGl, ShadowsOnlyOnPresetsThatHaveThem) {
+    GlScene s(GetParam());
     OPEN_GL_OR_SKIP(s);
     Camera* cam = s.camera({0, 6, -6}, kClear);
     cam->object().lookAt({0, 0, 0});
@@ -136,8 +139,8 @@ TEST(RenderGl, ShadowsOnlyOnPresetsThatHaveThem) {
     }
 }
 
-TEST(RenderGl, MainTextureOffsetScrollsTheTexture) {
-    GlScene s;
+TEST_P(RenderGl, MainTextureOffsetScrollsTheTexture) {
+    GlScene s(GetParam());
     OPEN_GL_OR_SKIP(s);
     s.camera({0, 0, -1}, kClear);
     Image two;
@@ -158,8 +161,8 @@ TEST(RenderGl, MainTextureOffsetScrollsTheTexture) {
     EXPECT_TRUE(near(after.pixel(120, 60), kRed)) << rgb(after.pixel(120, 60));
 }
 
-TEST(RenderGl, VertexColoursAndTransparentQuadsBlend) {
-    GlScene s;
+TEST_P(RenderGl, VertexColoursAndTransparentQuadsBlend) {
+    GlScene s(GetParam());
     OPEN_GL_OR_SKIP(s);
     s.camera({0, 0, -1}, Color::white());
     auto mesh = Mesh::build(PrimitiveType::Quad);
@@ -174,8 +177,8 @@ TEST(RenderGl, VertexColoursAndTransparentQuadsBlend) {
     EXPECT_TRUE(near(img.pixel(130, 60), {0.5f, 0.5f, 0.5f, 1}, 0.03f)) << rgb(img.pixel(130, 60));
 }
 
-TEST(RenderGl, ParticlesAreDrawnWhileAlive) {
-    GlScene s;
+TEST_P(RenderGl, ParticlesAreDrawnWhileAlive) {
+    GlScene s(GetParam());
     OPEN_GL_OR_SKIP(s);
     s.camera({0, 0, -4}, Color::black());
     SceneObject* fx = s.world.create("Hit");
@@ -194,8 +197,8 @@ TEST(RenderGl, ParticlesAreDrawnWhileAlive) {
     EXPECT_TRUE(near(s.frame().pixel(80, 60), Color::black()));
 }
 
-TEST(RenderGl, OverlayDrawsSpritesTextAndClips) {
-    GlScene s;
+TEST_P(RenderGl, OverlayDrawsSpritesTextAndClips) {
+    GlScene s(GetParam());
     OPEN_GL_OR_SKIP(s);
     s.camera({0, 0, -5}, Color::black());
     s.world.frame(1.0f / 60);  // the overlay starts afresh each frame; draw after its start
@@ -225,5 +228,8 @@ TEST(RenderGl, OverlayDrawsSpritesTextAndClips) {
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(RenderApi, RenderGl, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Es3" : "Desktop"; });
 
 }  // namespace

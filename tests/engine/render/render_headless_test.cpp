@@ -171,7 +171,7 @@ TEST_P(RenderPrimitive, FacesPointOutwardAndFitTheirSize) {
     for (const Vec3& n : m->normals) ASSERT_NEAR(n.length(), 1, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, RenderPrimitive,
+INSTANTIATE_TEST_SUITE_P(RenderShapes, RenderPrimitive,
                          testing::Values(PrimitiveCase{PrimitiveType::Box, true, {0.5f, 0.5f, 0.5f}},
                                          PrimitiveCase{PrimitiveType::Sphere, true, {0.5f, 0.5f, 0.5f}},
                                          PrimitiveCase{PrimitiveType::Capsule, true, {0.5f, 1, 0.5f}},
