@@ -128,9 +128,9 @@ std::unique_ptr<Mesh> Mesh::build(PrimitiveType type) {
     switch (type) {
     case PrimitiveType::None: break;
     case PrimitiveType::Box: box(b); break;
-    case PrimitiveType::Sphere: roundBody(b, 0, 16, 24); break;
-    case PrimitiveType::Capsule: roundBody(b, 0.5f, 16, 24); break;
-    case PrimitiveType::Cylinder: cylinder(b, 24); break;
+    case PrimitiveType::Sphere: roundBody(b, 0, 12, 16); break;
+    case PrimitiveType::Capsule: roundBody(b, 0.5f, 12, 16); break;
+    case PrimitiveType::Cylinder: cylinder(b, 16); break;
     case PrimitiveType::Plane: {
         // 10 x 10 cells, like a floor tile of ten units.
         const int n = 10;
