@@ -33,6 +33,10 @@ int runFrameLoop(World& world, const Options& o) {
         std::fprintf(stderr, "sidebrawl: --screenshot needs a window; drop --headless\n");
         return 2;
     }
+    if (!o.screenshot.empty() && o.frames && *o.frames == 0) {
+        std::fprintf(stderr, "sidebrawl: --screenshot needs at least one frame (--frames 1 or more)\n");
+        return 2;
+    }
     if (!o.script.empty()) {
         std::vector<std::string> errors;
         auto script = InputScript::load(o.script, errors);

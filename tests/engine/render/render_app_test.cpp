@@ -31,6 +31,7 @@ TEST(RenderApp, ScreenshotAfterTheAskedFramesAtTheAskedScale) {
 TEST(RenderApp, BadScreenshotRequestsAreRefusedWithAReason) {
     struct Case { const char* args; int code; const char* message; };
     for (Case c : {Case{"--headless --frames 1 --screenshot x.png", 2, "--screenshot needs a window"},
+                   Case{"--frames 0 --screenshot x.png", 2, "--screenshot needs at least one frame"},
                    Case{"--screenshot-scale 0", 2, "--screenshot-scale expects a whole number from 1 to 8"},
                    Case{"--window 12x", 2, "--window expects a size like 1280x720"},
                    Case{"--screenshot", 2, "--screenshot needs a file"}}) {
