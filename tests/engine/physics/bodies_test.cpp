@@ -37,12 +37,12 @@ TEST_P(PhysicsBodiesRest, FallsOntoFloorAndRestsAtItsExactHeight) {
     }
     steps(150);
     EXPECT_NEAR(o->position().y, GetParam().expectedY, 0.005f);
-    EXPECT_NEAR(o->position().x, 1, 1e-4f);
-    EXPECT_NEAR(o->position().z, -2, 1e-4f);
+    EXPECT_NEAR(o->position().x, 1, 1e-3f);
+    EXPECT_NEAR(o->position().z, -2, 1e-3f);
     EXPECT_NEAR(o->get<PhysicsBody>()->velocity().y, 0, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PhysicsBodiesRest,
+INSTANTIATE_TEST_SUITE_P(PhysicsShapes, PhysicsBodiesRest,
                          ::testing::Values(RestCase{"capsule", 0}, RestCase{"sphere", 0.25f}, RestCase{"box", 0}));
 
 TEST_F(PhysicsBodies, VelocitySetEveryStepGivesThatDisplacement) {

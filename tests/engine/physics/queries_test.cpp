@@ -72,7 +72,7 @@ TEST_P(PhysicsQueriesOverlap, HonoursMasksTriggersAndCreationOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, PhysicsQueriesOverlap,
+    PhysicsKinds, PhysicsQueriesOverlap,
     ::testing::Values(
         OverlapCase{"box",
                     [](Physics& p, LayerMask m, QueryTriggers t) {
