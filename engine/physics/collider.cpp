@@ -13,8 +13,9 @@ namespace sb {
 [[maybe_unused]] static const auto capsuleColliderType = registerComponent<CapsuleCollider>("CapsuleCollider");
 
 PhysicsBody* Collider::attachedBody() const {
-    for (PhysicsBody* b : object().getAll<PhysicsBody>())
-        if (b->isActiveAndEnabled()) return b;
+    for (const SceneObject* o = &object(); o; o = o->parent())
+        for (PhysicsBody* b : o->getAll<PhysicsBody>())
+            if (b->isActiveAndEnabled()) return b;
     return nullptr;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Colliders: the shapes a scene object has in the physics world. A collider joins the
-// physics body on its own object; without one it is static and follows its object
-// only when code moves it. Geometry is in the object's local space, scaled with it.
+// Colliders: the shapes a scene object has in the physics world. Solid colliders make
+// up the shape of the physics body on their own object. Triggers, and colliders below
+// a body's object, ride along with that body and never touch it. Without any body a
+// collider is static: it moves only when code moves its object. Geometry is in the
+// object's local space, scaled with it.
 #include <cstdint>
 #include <span>
 
@@ -41,7 +43,8 @@ public:
 
     // Switching takes effect for collisions and queries at once.
     void setTrigger(bool trigger);
-    // The body this collider moves with: an enabled PhysicsBody on its own object.
+    // The body this collider moves with: an enabled PhysicsBody on its own object or
+    // the nearest ancestor.
     PhysicsBody* attachedBody() const;
     // World-space box around the shape where its object stands now.
     Bounds bounds() const;

@@ -277,9 +277,16 @@ struct Physics::Impl {
 
     // Bodies -----------------------------------------------------------------
 
-    BodyState* activeBodyOn(SceneObject& o) {
+    static BodyState* activeBodyOn(const SceneObject& o) {
         for (PhysicsBody* b : o.getAll<PhysicsBody>())
             if (b->state_ && b->state_->inWorld) return b->state_;
+        return nullptr;
+    }
+
+    // The body a collider belongs to: on its own object, else on the nearest ancestor.
+    static BodyState* bodyFor(const SceneObject& o) {
+        for (const SceneObject* p = &o; p; p = p->parent())
+            if (BodyState* b = activeBodyOn(*p)) return b;
         return nullptr;
     }
 
@@ -458,8 +465,9 @@ struct Physics::Impl {
         if (!s.wanted) return;
         buildShape(s);
         s.layer = s.object->layer();
-        BodyState* body = activeBodyOn(*s.object);
-        if (body && !s.trigger) {
+        BodyState* body = bodyFor(*s.object);
+        // Solid colliders on the body's own object make up its shape; the rest ride along.
+        if (body && body->object == s.object && !s.trigger) {
             s.place = ColliderState::Place::InBody;
             s.body = body;
             auto& kids = body->children;
@@ -489,7 +497,7 @@ struct Physics::Impl {
     }
 
     void replaceCollidersOf(SceneObject& o) {
-        for (Collider* c : o.getAll<Collider>())
+        for (Collider* c : o.getAllInChildren<Collider>(true))
             if (c->state_ && c->state_->wanted) place(*c->state_);
     }
 
@@ -538,8 +546,9 @@ struct Physics::Impl {
 
     // Field and layer changes made since the last step.
     void syncSettings() {
+        // A reparented collider may have a new body.
         for (ColliderState* c : std::vector<ColliderState*>(colliders))
-            if (shapeChanged(*c) || c->layer != c->object->layer()) place(*c);
+            if (shapeChanged(*c) || c->layer != c->object->layer() || c->body != bodyFor(*c->object)) place(*c);
         for (BodyState* b : std::vector<BodyState*>(bodies)) {
             const PhysicsBody& p = *b->owner;
             if (b->mass != p.mass || b->kinematic != p.isKinematic || b->gravity != p.useGravity ||

@@ -142,6 +142,27 @@ TEST_F(PhysicsBodies, BodyAddedAfterItsColliderTakesItOver) {
               std::vector<std::string>{"Late"});
 }
 
+// A hit box on a unit's child rides along and neither pushes nor stops its own unit.
+TEST_F(PhysicsBodies, ColliderBelowABodyRidesAlongWithoutTouchingIt) {
+    floor();
+    SceneObject* u = unit("Unit", {0, 0, 0});
+    u->add<Walker>()->velocity = {2, 0, 0};
+    SceneObject* hand = world.create("Hand", u);
+    hand->setLocalPosition({0.3f, 1, 0});
+    hand->add<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    steps(50);
+    EXPECT_NEAR(u->position().x, 2, 1e-3f);
+    EXPECT_NEAR(u->position().y, 0, 0.005f);
+    EXPECT_EQ(hand->get<BoxCollider>()->attachedBody(), u->get<PhysicsBody>());
+    EXPECT_EQ(names(physics().overlapSphere({2.3f, 1, 0}, 0.1f, Layers::mask({"Default"}))), std::vector<std::string>{"Hand"});
+
+    // Taken out of the unit, it is a static collider of its own that stops it.
+    hand->setParent(nullptr);
+    u->setPosition({0, 0, 0});
+    steps(50);
+    EXPECT_NEAR(u->position().x, 2.3f - 0.25f - 0.5f, 0.02f);
+}
+
 TEST_F(PhysicsBodies, BadMassIsReportedAndReplaced) {
     LogCapture log;
     SceneObject* o = world.create("Heavy");
