@@ -155,35 +155,12 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// Is the point inside the collider's shape where Bullet holds it now.
-bool contains(const ColliderState& c, const btCollisionObject& holder, const btVector3& point) {
-    btTransform world = c.place == ColliderState::Place::InBody ? holder.getWorldTransform() * c.local
-                                                                : holder.getWorldTransform();
-    btVector3 p = world.invXform(point);
-    const btCollisionShape* s = c.shape.get();
-    switch (s->getShapeType()) {
-        case BOX_SHAPE_PROXYTYPE: {
-            btVector3 h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
-            return std::fabs(p.x()) < h.x() && std::fabs(p.y()) < h.y() && std::fabs(p.z()) < h.z();
-        }
-        case SPHERE_SHAPE_PROXYTYPE: return p.length() < static_cast<const btSphereShape*>(s)->getRadius();
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            auto* cap = static_cast<const btCapsuleShape*>(s);
-            btScalar h = cap->getHalfHeight();
-            btVector3 q(p.x(), std::clamp(p.y(), -h, h), p.z());
-            return (p - q).length() < cap->getRadius();
-        }
-        default: return false;
-    }
-}
-
 struct RayCallback : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
-    btVector3 from, to;
     ColliderState* best = nullptr;
     btVector3 normal;
 
-    RayCallback(QueryFilter f, btVector3 a, btVector3 b) : filter(f), from(a), to(b) {}
+    explicit RayCallback(QueryFilter f) : filter(f) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.acceptsObject(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -191,7 +168,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* c = colliderOf(r.m_collisionObject, child);
-        if (!filter.acceptsCollider(c) || contains(*c, *r.m_collisionObject, from)) return m_closestHitFraction;
+        // Bullet never reports a convex shape the ray starts in, so neither do we.
+        if (!filter.acceptsCollider(c)) return m_closestHitFraction;
         bool nearer = r.m_hitFraction < m_closestHitFraction ||
                       (r.m_hitFraction == m_closestHitFraction && best && c->serial < best->serial);
         if (!nearer && best) return m_closestHitFraction;
@@ -712,7 +690,7 @@ std::optional<RayHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDis
     float length = std::min(maxDistance, kLongestRay);
     impl_->syncPlacements();
     btVector3 from = bt(origin), to = bt(origin + dir * length);
-    RayCallback cb({mask, triggers == QueryTriggers::Include}, from, to);
+    RayCallback cb({mask, triggers == QueryTriggers::Include});
     impl_->dyn.rayTest(from, to, cb);
     if (!cb.best) return std::nullopt;
     RayHit hit;
