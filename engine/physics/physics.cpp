@@ -29,6 +29,17 @@ constexpr float kLongestRay = 1e5f;
 
 Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// Bullet's trees do not survive NaN bounds: such queries answer nothing.
+bool queryInputOk(const char* what, std::initializer_list<Vec3> points, float size) {
+    bool ok = std::isfinite(size);
+    for (Vec3 p : points) ok = ok && finite(p);
+    if (!ok) logError("physics ", what, " query with a non-finite point or size: nothing found");
+    return ok;
+}
+
 // Still to be removed at the end of the frame, itself or through an ancestor.
 bool leaving(const SceneObject& o) {
     for (const SceneObject* p = &o; p; p = p->parent())
@@ -192,7 +203,7 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& d, Vec3 scale, btQu
     };
     switch (d.kind) {
         case ShapeKind::Box: {
-            Vec3 h = Vec3::scale(d.size, scale) * 0.5f;
+            Vec3 h = absScale(Vec3::scale(d.size, scale) * 0.5f);
             h = {std::max(h.x, kSmallest), std::max(h.y, kSmallest), std::max(h.z, kSmallest)};
             auto box = std::make_unique<btBoxShape>(bt(h));
             // The margin lies inside the box; thin boxes need a thinner one.
@@ -656,6 +667,7 @@ void Physics::setGravity(Vec3 g) { impl_->dyn.setGravity(bt(g)); }
 
 std::vector<Collider*> Physics::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,
                                            QueryTriggers triggers) {
+    if (!queryInputOk("box", {center, halfExtents}, 0) || !finite(rotation)) return {};
     Vec3 h{std::max(std::fabs(halfExtents.x), 1e-4f), std::max(std::fabs(halfExtents.y), 1e-4f),
            std::max(std::fabs(halfExtents.z), 1e-4f)};
     btBoxShape box(bt(h));
@@ -664,11 +676,13 @@ std::vector<Collider*> Physics::overlapBox(Vec3 center, Vec3 halfExtents, Quat r
 }
 
 std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
+    if (!queryInputOk("sphere", {center}, radius)) return {};
     btSphereShape sphere(std::max(radius, 1e-4f));
     return impl_->overlap(sphere, bt(center, Quat::identity()), {mask, triggers == QueryTriggers::Include});
 }
 
 std::vector<Collider*> Physics::overlapCapsule(Vec3 a, Vec3 b, float radius, LayerMask mask, QueryTriggers triggers) {
+    if (!queryInputOk("capsule", {a, b}, radius)) return {};
     float r = std::max(radius, 1e-4f);
     Vec3 d = b - a;
     float len = d.length();
@@ -685,6 +699,8 @@ std::vector<Collider*> Physics::overlapCapsule(Vec3 a, Vec3 b, float radius, Lay
 
 std::optional<RayHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                        QueryTriggers triggers) {
+    // An endless ray is fine; it is cut at the longest one Bullet is given.
+    if (!queryInputOk("ray", {origin, direction}, std::isnan(maxDistance) ? maxDistance : 0)) return std::nullopt;
     Vec3 dir = direction.normalized();
     if (dir == Vec3::zero() || !(maxDistance > 0)) return std::nullopt;
     float length = std::min(maxDistance, kLongestRay);
@@ -731,6 +747,10 @@ void PhysicsBody::onDestroy() {
 Vec3 PhysicsBody::velocity() const { return state_ ? vec(state_->rb->getLinearVelocity()) : velocity_; }
 
 void PhysicsBody::setVelocity(Vec3 v) {
+    if (!finite(v)) {
+        logError("PhysicsBody on '", object().path(), "': velocity (", v.x, ", ", v.y, ", ", v.z, ") ignored");
+        return;
+    }
     velocity_ = v;
     if (state_) {
         state_->rb->setLinearVelocity(bt(v));
@@ -743,6 +763,10 @@ Vec3 PhysicsBody::angularVelocity() const {
 }
 
 void PhysicsBody::setAngularVelocity(Vec3 w) {
+    if (!finite(w)) {
+        logError("PhysicsBody on '", object().path(), "': angular velocity (", w.x, ", ", w.y, ", ", w.z, ") ignored");
+        return;
+    }
     angularVelocity_ = w;
     if (state_) {
         state_->rb->setAngularVelocity(bt(w));

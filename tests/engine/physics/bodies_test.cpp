@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "physics_fixture.h"
 
 using namespace sb;
@@ -163,18 +165,29 @@ TEST_F(PhysicsBodies, ColliderBelowABodyRidesAlongWithoutTouchingIt) {
     EXPECT_NEAR(u->position().x, 2.3f - 0.25f - 0.5f, 0.02f);
 }
 
-TEST_F(PhysicsBodies, BadMassIsReportedAndReplaced) {
+TEST_F(PhysicsBodies, BadSettingsAreReportedAndReplaced) {
     LogCapture log;
-    SceneObject* o = world.create("Heavy");
+    SceneObject* o = world.create("Odd");
     {
         World::BuildScope build(world);
         o->setPosition({0, 5, 0});
         o->add<PhysicsBody>()->mass = 0;
-        o->add<SphereCollider>();
+        o->add<SphereCollider>()->radius = -1;
+        o->add<CapsuleCollider>()->radius = 0;
     }
     steps(5);
-    EXPECT_TRUE(log.containsError("PhysicsBody on 'Heavy': mass must be above 0, not 0; using 1"));
+    EXPECT_TRUE(log.containsError("PhysicsBody on 'Odd': mass must be above 0, not 0; using 1"));
+    EXPECT_TRUE(log.containsError("SphereCollider on 'Odd': radius must be above 0, not -1"));
+    EXPECT_TRUE(log.containsError("CapsuleCollider on 'Odd': radius must be above 0, not 0"));
     EXPECT_LT(o->position().y, 5);  // still a moving body
+
+    float nan = std::numeric_limits<float>::quiet_NaN();
+    o->get<PhysicsBody>()->setVelocity({nan, 0, 0});
+    EXPECT_TRUE(log.containsError("PhysicsBody on 'Odd': velocity (nan, 0, 0) ignored"));
+    EXPECT_TRUE(physics().overlapSphere({nan, 0, 0}, 1).empty());
+    EXPECT_FALSE(physics().raycast({0, 10, 0}, Vec3::down(), nan));
+    steps(1);
+    EXPECT_TRUE(std::isfinite(o->position().x));
 }
 
 }  // namespace

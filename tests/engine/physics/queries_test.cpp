@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "physics_fixture.h"
 
 using namespace sb;
@@ -19,6 +21,7 @@ TEST_F(PhysicsQueries, RayDownHitsTheFloorWithAnUpwardNormal) {
     EXPECT_NEAR(hit->normal.y, 1, 1e-4f);
 
     EXPECT_FALSE(physics().raycast({2, 1, 1}, Vec3::down(), 0.9f, Layers::mask({"Environment"})));
+    EXPECT_TRUE(physics().raycast({2, 1, 1}, Vec3::down(), std::numeric_limits<float>::infinity()));
     EXPECT_FALSE(physics().raycast({2, 1, 1}, Vec3::down(), 2, Layers::mask({"Enemy"})));
     // The ray starts inside the player's capsule: the capsule is not hit, the floor is.
     auto through = physics().raycast({2, 1, 1}, Vec3::down(), 2);

@@ -71,6 +71,18 @@ TEST_F(PhysicsTriggers, TriggerSwitchedOnLaterAndReenabledCollidersEnterAgain) {
     EXPECT_EQ(entries.size(), 4u);
 }
 
+TEST_F(PhysicsTriggers, KinematicBodyMovedByCodeEntersAStaticTrigger) {
+    logEntries(&box("Area", {0, 1, 0}, {1, 2, 1}, "Default", true)->object());
+    SceneObject* u = unit("Lift", {-3, 0, 0});
+    u->get<PhysicsBody>()->isKinematic = true;
+    for (int i = 0; i < 12; ++i) {
+        u->translate({0.5f, 0, 0});
+        steps(1);
+    }
+    EXPECT_EQ(u->position(), Vec3(3, 0, 0));
+    EXPECT_EQ(entries, V{"Area < Lift"});
+}
+
 // A projectile: a body whose only collider is a trigger flies through everything.
 TEST_F(PhysicsTriggers, TriggerOnAMovingBodyPassesThroughAndTellsEachCollider) {
     SceneObject* shot = world.create("Shot");
