@@ -32,7 +32,7 @@ Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
-// Bullet's trees do not survive NaN bounds: such queries answer nothing.
+// A query at a non-finite place would answer at random: refuse it with a line.
 bool queryInputOk(const char* what, std::initializer_list<Vec3> points, float size) {
     bool ok = std::isfinite(size);
     for (Vec3 p : points) ok = ok && finite(p);
@@ -179,7 +179,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* c = colliderOf(r.m_collisionObject, child);
-        // Bullet never reports a convex shape the ray starts in, so neither do we.
+        // Bullet's ray test already leaves out a shape the ray starts in.
         if (!filter.acceptsCollider(c)) return m_closestHitFraction;
         bool nearer = r.m_hitFraction < m_closestHitFraction ||
                       (r.m_hitFraction == m_closestHitFraction && best && c->serial < best->serial);
@@ -377,7 +377,9 @@ struct Physics::Impl {
         dyn.removeRigidBody(b->rb.get());
         b->inWorld = false;
         std::erase(bodies, b);
-        replaceCollidersOf(*b->object);
+        // Also those moved out from under it since the last step.
+        for (ColliderState* c : std::vector<ColliderState*>(colliders))
+            if (c->body == b) place(*c);
     }
 
     void releaseBody(PhysicsBody& p) {
