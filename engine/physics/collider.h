@@ -29,11 +29,14 @@ struct ShapeDesc {
     bool operator==(const ShapeDesc&) const = default;
 };
 
+// Fields written directly reach the physics world at the next fixed step.
 class Collider : public Component {
 public:
-    bool isTrigger = false;  // reports overlaps instead of blocking
+    bool isTrigger = false;  // reports entries instead of blocking
     Vec3 center;             // local offset of the shape
-    float friction = 0;      // units are velocity-driven: friction would eat the speeds they ask for
+    // Multiplied with the other side's; a body uses its first collider's. Units are
+    // velocity-driven and friction would eat the speeds they ask for, hence 0.
+    float friction = 0;
 
     template <class Visit> void fields(Visit& v) {
         v("isTrigger", isTrigger);

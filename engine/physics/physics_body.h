@@ -1,7 +1,8 @@
 #pragma once
 // A physics body moves its scene object under velocity, gravity and contacts. Its
-// shape is made of the colliders on the same object. Code may still place the object
-// between steps: the next step starts from there.
+// shape is made of the solid colliders on the same object. Code may still place the
+// object between steps: the next step starts from there. Fields written directly
+// reach the physics world at the next fixed step.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
