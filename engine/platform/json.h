@@ -33,6 +33,7 @@ public:
     JsonValue operator[](std::string_view key) const;
     JsonValue operator[](const char* key) const { return (*this)[std::string_view(key)]; }
     JsonValue operator[](size_t index) const;
+    JsonValue operator[](int index) const { return (*this)[index < 0 ? SIZE_MAX : size_t(index)]; }
 
     // Nothing when the value is of another kind (a float with a fraction is no integer).
     std::optional<int64_t> getInt() const;
