@@ -48,7 +48,6 @@ public:
 private:
     struct Doc;
     JsonValue(std::shared_ptr<const Doc> doc, const void* node, std::string path);
-    const void* node() const { return node_; }
 
     std::shared_ptr<const Doc> doc_;
     const void* node_ = nullptr;  // an element of doc_, or null for a missing value
