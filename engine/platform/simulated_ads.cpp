@@ -13,7 +13,6 @@
 namespace sb {
 
 SimulatedAdsConfig::SimulatedAdsConfig() {
-    admobBanner.seconds = 0;
     applovinRewarded.rewarded = true;
     SimulatedAdUnit rewarded;
     rewarded.rewarded = true;

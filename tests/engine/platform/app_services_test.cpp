@@ -65,6 +65,16 @@ TEST(PlatformLinks, TheRealOpenerGetsTheAddressUnchanged) {
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+TEST(PlatformLinks, AMissingOpenerIsAnErrorLine) {
+    World world;
+    AppSettings settings;
+    settings.linkOpener = "/nonexistent/opener";
+    AppServices app(world, settings);
+    LogCapture log;
+    EXPECT_FALSE(app.openLink("https://example.com/"));
+    EXPECT_TRUE(log.containsError("link not opened: cannot start '/nonexistent/opener'"));
+}
+
 TEST(PlatformLinks, QueryValuesArePercentEncoded) {
     EXPECT_EQ(percentEncode("a-b_c.d~e"), "a-b_c.d~e");
     EXPECT_EQ(percentEncode("a b&c=d/é"), "a%20b%26c%3Dd%2F%C3%A9");
@@ -188,6 +198,18 @@ TEST(PlatformPing, AutomaticMethodAnswersEitherWay) {
     ASSERT_TRUE(test::pumpUntil(world, [&] { return p.done(); }));
     EXPECT_TRUE(p.result().ok) << p.result().method << ": " << p.result().error;
     EXPECT_TRUE(p.result().method == "icmp" || p.result().method == "tcp") << p.result().method;
+}
+
+TEST(PlatformPing, IcmpOnlyWhereTheSystemAllowsIt) {
+    World world;
+    AppSettings settings;
+    settings.pingMethod = PingMethod::Icmp;
+    AppServices app(world, settings);
+    Ping p = app.ping("127.0.0.1", 2.0f);
+    ASSERT_TRUE(test::pumpUntil(world, [&] { return p.done(); }));
+    EXPECT_EQ(p.result().method, "icmp");
+    if (p.result().ok) EXPECT_LT(p.result().milliseconds, 2000.0f);
+    else EXPECT_EQ(p.result().error, "ICMP echo is not allowed here");
 }
 
 }  // namespace
