@@ -397,12 +397,9 @@ void Animator::step(Playing& p, float dt, int source, std::vector<FiredEvent>& f
 }
 
 void Animator::applyPose(float fadeWeight) {
-    struct Acc {
-        Vec3 position, scale;
-        Quat rotation{0, 0, 0, 0};
-        float wp = 0, wr = 0, ws = 0;
-    };
-    std::vector<Acc> acc(nodes_.size());
+    using Acc = PoseSum;
+    std::vector<Acc>& acc = sums_;
+    acc.assign(nodes_.size(), Acc{});
     const AnimatorController& c = *bound_;
 
     auto addRotation = [](Acc& a, Quat q, float w) {

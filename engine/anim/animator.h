@@ -73,6 +73,11 @@ private:
         Vec3 restPosition, restScale, outPosition, outScale, snapPosition, snapScale;
         Quat restRotation, outRotation, snapRotation;
     };
+    struct PoseSum {
+        Vec3 position, scale;
+        Quat rotation{0, 0, 0, 0};
+        float wp = 0, wr = 0, ws = 0;
+    };
     struct Motion {
         int clip;
         float weight;
@@ -111,7 +116,8 @@ private:
     float fadeElapsed_ = 0, fadeDuration_ = 0;
     bool nodesBound_ = false;
     std::vector<BoundNode> nodes_;
-    std::vector<std::vector<int>> trackNodes_;  // per controller clip, per track: node index or -1
+    std::vector<std::vector<int>> trackNodes_;
+    std::vector<PoseSum> sums_;  // per node, reused each step  // per controller clip, per track: node index or -1
     std::vector<std::string> reported_;
     Vec3 rootMotion_;
     std::string noState_;
