@@ -78,8 +78,17 @@ std::string text(const Json& j, const std::string& where) {
 }
 
 Json parseText(std::string_view textIn) {
+    // A key given twice would silently lose the first (a copied track, say): refuse it.
+    std::vector<std::set<std::string>> open;
+    auto noDuplicates = [&open](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) open.emplace_back();
+        if (event == Json::parse_event_t::object_end && !open.empty()) open.pop_back();
+        if (event == Json::parse_event_t::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
+            throw LoadError{"", concat("the key \"", parsed.get<std::string>(), "\" appears twice in one object")};
+        return true;
+    };
     try {
-        return Json::parse(textIn.begin(), textIn.end(), nullptr, true, true);
+        return Json::parse(textIn.begin(), textIn.end(), noDuplicates, true, true);
     } catch (const Json::parse_error& e) {
         // Line and column of the offending byte make hand-edited files quick to fix.
         size_t line = 1, column = 1;

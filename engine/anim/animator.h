@@ -6,6 +6,7 @@
 //
 // Evaluated once per frame in the animation phase (after updates, routines and delayed
 // calls, before late updates) with the scaled frame time: a time scale of 0 freezes it.
+// Disabling it keeps its state and parameters; enabled again, it carries on.
 #include <string>
 #include <string_view>
 #include <vector>

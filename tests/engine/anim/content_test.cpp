@@ -62,6 +62,8 @@ TEST(AnimContent, BadControllersNameFileAndPlace) {
         {"bad inline clip key order",
          R"({"states": [{"name": "A", "clip": {"tracks": {"Body": {"position": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}}}}]})",
          "states[0].clip.tracks[\"Body\"].position[1]: key at 0.2 s comes after one at 0.5 s"},
+        {"a key given twice", R"({"parameters": {"Run": false, "Run": true}, "states": [{"name": "A"}]})",
+         "test.controller.json: the key \"Run\" appears twice in one object"},
         {"bad parameter kind", R"({"parameters": {"X": "int"}, "states": [{"name": "A"}]})", "parameters[\"X\"]"},
     };
     for (const auto& c : cases) {
