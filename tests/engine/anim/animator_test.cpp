@@ -285,6 +285,23 @@ TEST_F(AnimAnimator, AnInterruptedFadeLeavesBothStates) {
     EXPECT_EQ(ExitRecorder::log.size(), 5u);  // no second exit for the states already left
 }
 
+TEST_F(AnimAnimator, CodeCanJumpOrFadeToAState) {
+    use(R"({"states": [{"name": "A", "behaviours": [{"type": "AnimTestExitRecorder"}]},
+                       {"name": "B", "clip": {"length": 2}, "behaviours": [{"type": "AnimTestExitRecorder"}]}]})");
+    animator->play("B", 0.5f);  // before the first step this only picks where to start
+    frames(1, 0.2f);
+    EXPECT_EQ(animator->currentStateName(), "B");
+    EXPECT_NEAR(animator->normalizedTime(), 0.6, 1e-5);
+    EXPECT_EQ(ExitRecorder::log, std::vector<std::string>{"enter B"});  // A never played
+
+    animator->crossFade("A", 0.2f);
+    EXPECT_TRUE(animator->isInTransition());
+    EXPECT_EQ(animator->currentStateName(), "A");
+    frames(2, 0.1f);
+    EXPECT_FALSE(animator->isInTransition());
+    EXPECT_EQ(ExitRecorder::log, (std::vector<std::string>{"enter B", "enter A", "exit B"}));
+}
+
 TEST_F(AnimAnimator, RootMotionMovesTheModelAndTheUnitLogicMovesItOntoTheRoot) {
     use(R"({"states": [{"name": "Step", "clip": {"length": 1, "loop": true,
             "rootMotion": [[0, 0, 0, 0], [1, 0, 0, 2]]}}]})");
@@ -341,11 +358,13 @@ TEST_F(AnimAnimator, BadNamesAtRunTimeWriteOneErrorLineEach) {
     animator->setBool("Jump", true);
     animator->setFloat("Run", 1);
     EXPECT_FALSE(animator->getBool("Run"));
+    animator->play("Nope");
     frames(20);
     const auto errors = capture.errors();
     const std::vector<std::string> expected = {
         "Animator on 'Unit/Model': no parameter \"Jump\" in test.controller.json",
         "Animator on 'Unit/Model': \"Run\" is a bool, not a float",
+        "Animator on 'Unit/Model': no state \"Nope\" in test.controller.json",
         "test.controller.json states[0].clip: tracks[\"Body/ArmL\"]: no node \"Body/ArmL\" under 'Unit/Model'",
         "test.controller.json states[0].clip: events[0] \"Chek4Hit\": nothing on 'Unit/Model' answers it",
     };
