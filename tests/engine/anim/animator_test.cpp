@@ -18,7 +18,10 @@ struct EventLog : Component {
     void check4Hit() { calls.push_back("Check4Hit"); }
     void playSfx(std::string name) { calls.push_back("PlaySFX " + name); }
     void camShake(float intensity) { calls.push_back(concat("CamShake ", intensity)); }
-    void mark(std::string tag) { calls.push_back(tag); }
+    void mark(std::string tag) {
+        calls.push_back(tag);
+        if (tag == "vanish") world().destroyImmediate(object().root());
+    }
     template <class Visit> void fields(Visit&) {}
 };
 [[maybe_unused]] const auto eventLogType = registerComponent<EventLog>("AnimTestEventLog")
@@ -243,6 +246,16 @@ TEST_F(AnimAnimator, EventsAtTheStartAndEndOfAClipThatDoesNotLoop) {
     animator->setTrigger("Again");
     world.runSeconds(1);
     EXPECT_EQ(log->calls, (std::vector<std::string>{"start", "end", "start", "end"}));
+}
+
+TEST_F(AnimAnimator, AnEventThatDestroysTheUnitEndsTheStep) {
+    use(R"({"states": [{"name": "A", "clip": {"length": 1, "events": [
+               {"time": 0.1, "call": "Mark", "arg": "vanish"}, {"time": 0.2, "call": "Ready"}]}}]})");
+    ObjectRef unit(root);
+    frames(1, 0.3f);
+    EXPECT_FALSE(unit);
+    frames(3);  // nothing left to step, and nothing dangling
+    EXPECT_EQ(world.objectCount(), 0u);
 }
 
 TEST_F(AnimAnimator, StateBehavioursHearTheStateLeftWhenItsFadeEnds) {
