@@ -1,0 +1,46 @@
+#include "engine/core/content_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/asset_loaders.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
+
+namespace sb {
+
+namespace fs = std::filesystem;
+
+int checkContent() {
+    LogCapture capture(true);
+    BuildList list = BuildList::read();
+    if (!list.error.empty()) logError(list.error);
+    else if (list.scenes.empty()) logError(contentDir(), "/build.json: /scenes: the build list has no scenes");
+    for (size_t i = 0; i < list.scenes.size(); ++i) {
+        const auto& e = list.scenes[i];
+        if (!Resources::load<SceneAsset>(e.path))
+            logError(contentDir(), "/build.json: /scenes/", i, ": \"", e.path, "\" is not a scene");
+    }
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(contentDir(), ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file() && it->path().filename() != "build.json" && findAssetLoader(it->path().string()))
+            files.push_back(it->path().string());
+    if (ec) logError(contentDir(), ": cannot be read: ", ec.message());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        // Loading by resource path caches the file as the game would see it.
+        std::string path = Resources::pathOf(f);
+        if (std::string shadow = Resources::fileFor(path); shadow != f) {
+            logError(f, ": can never be loaded: its resource path \"", path, "\" names ", shadow);
+            continue;
+        }
+        Resources::load(path);
+    }
+    return int(capture.errors().size());
+}
+
+}  // namespace sb
