@@ -10,6 +10,12 @@
 
 namespace sb {
 
+const RefKind& sceneObjectRefKind() {
+    static const RefKind kind{typeid(SceneObject).name(), true,
+                              [](Object* o) { return dynamic_cast<SceneObject*>(o) != nullptr; }};
+    return kind;
+}
+
 ProtoNode::ProtoNode() = default;
 ProtoNode::~ProtoNode() = default;
 ObjectTemplate::ObjectTemplate() : root_(std::make_unique<ProtoNode>()) {}
