@@ -13,8 +13,9 @@ namespace sb {
 
 namespace fs = std::filesystem;
 
-int checkContent() {
-    LogCapture capture(true);
+namespace {
+
+void checkAll() {
     BuildList list = BuildList::read();
     if (!list.error.empty()) logError(list.error);
     else if (list.scenes.empty()) logError(contentDir(), "/build.json: /scenes: the build list has no scenes");
@@ -40,7 +41,24 @@ int checkContent() {
         }
         Resources::load(path);
     }
-    return int(capture.errors().size());
+}
+
+}  // namespace
+
+int checkContent() {
+    std::vector<LogLine> lines;
+    {
+        LogCapture capture;
+        checkAll();
+        lines = capture.lines();
+    }
+    // Passed on to whoever listens (stderr or an outer capture).
+    int errors = 0;
+    for (const auto& l : lines) {
+        writeLog(l.level, l.text);
+        errors += l.level == LogLevel::Error;
+    }
+    return errors;
 }
 
 }  // namespace sb
