@@ -8,6 +8,8 @@
 
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
+#include "engine/core/object_template.h"
+#include "engine/core/scene_manager.h"
 
 namespace sb {
 
@@ -113,6 +115,12 @@ void Resources::clearCache() {
     auto old = std::move(c.byFile);
     c.byFile.clear();
     c.failed.clear();
+    // Templates may refer to themselves (a projectile spawning its like): drop their
+    // trees so that such cycles of shared ownership are freed.
+    for (auto& [file, a] : old) {
+        if (auto* t = dynamic_cast<ObjectTemplate*>(a.get())) t->root_ = std::make_unique<ProtoNode>();
+        if (auto* s = dynamic_cast<SceneAsset*>(a.get())) s->roots.clear();
+    }
     old.clear();
 }
 

@@ -70,10 +70,17 @@ SceneManager& SceneManager::of(World& world) {
     return world.setService(std::make_unique<SceneManager>(world));
 }
 
+namespace {
+void reportUnknownScene(const BuildList& list, std::string_view name) {
+    if (!list.error.empty()) logError(list.error);
+    logError("scene \"", name, "\" is not in the build list ", contentDir(), "/build.json");
+}
+}  // namespace
+
 bool SceneManager::loadScene(std::string_view name) {
     int i = buildList_.indexOf(name);
     if (i < 0) {
-        logError("scene \"", name, "\" is not in the build list ", contentDir(), "/build.json");
+        reportUnknownScene(buildList_, name);
         return false;
     }
     return request(i);
@@ -93,7 +100,7 @@ bool SceneManager::request(int index) {
 bool SceneManager::loadSceneNow(std::string_view name) {
     int i = buildList_.indexOf(name);
     if (i < 0) {
-        logError("scene \"", name, "\" is not in the build list ", contentDir(), "/build.json");
+        reportUnknownScene(buildList_, name);
         return false;
     }
     return loadSceneNow(i);

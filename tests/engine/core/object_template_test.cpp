@@ -119,3 +119,15 @@ TEST_F(TemplateCopies, WrittenBackAndReloadedTheCopyIsTheSame) {
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
     expectSquadWiredInside(instantiate(world, *flat));
 }
+
+TEST(TemplateLoads, ATemplateMayReferToItselfAsAnAsset) {
+    sbtest::TempContent content;
+    content.write("Bullet.json", R"({"type": "template", "root": {"name": "Bullet",
+        "components": [{"type": "AllKinds", "fields": {"spawn": "Bullet"}}]}})");
+    LogCapture log;
+    auto bullet = Resources::load<ObjectTemplate>("Bullet");
+    ASSERT_TRUE(bullet);
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    World world;
+    EXPECT_EQ(instantiate(world, *bullet)->get<AllKinds>()->spawn.get(), bullet.get());
+}
