@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <vector>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -14,6 +18,15 @@ namespace sb {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Plain JSON without a "type" is configuration that its own subsystem reads and checks
+// (ads, remote configuration), not a resource.
+bool isPlainConfiguration(const std::string& file) {
+    if (!file.ends_with(".json") || findAssetLoader(file) != findAssetLoader("x.json")) return false;
+    std::ifstream in(file, std::ios::binary);
+    auto doc = nlohmann::json::parse(in, nullptr, false);
+    return !doc.is_discarded() && doc.is_object() && !doc.contains("type");
+}
 
 void checkAll() {
     BuildList list = BuildList::read();
@@ -34,6 +47,7 @@ void checkAll() {
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
         // Loading by resource path caches the file as the game would see it.
+        if (isPlainConfiguration(f)) continue;
         std::string path = Resources::pathOf(f);
         if (std::string shadow = Resources::fileFor(path); shadow != f) {
             logError(f, ": can never be loaded: its resource path \"", path, "\" names ", shadow);

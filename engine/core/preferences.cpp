@@ -23,12 +23,6 @@ Preferences& Preferences::get() {
     return p;
 }
 
-std::string Preferences::defaultFolder() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/sidebrawl";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/sidebrawl";
-    return ".sidebrawl";
-}
-
 void Preferences::open(const std::string& folder) {
     values_.clear();
     writable_ = false;

@@ -34,9 +34,6 @@ public:
     enum class WriteStep { CreateTemp, WriteHalf, WriteRest, Flush, Rename };
     void setWriteInterruption(std::function<bool(WriteStep)> hook) { interrupt_ = std::move(hook); }
 
-    // The default data folder: $XDG_DATA_HOME/sidebrawl, else ~/.local/share/sidebrawl.
-    static std::string defaultFolder();
-
 private:
     void load();
     bool write();

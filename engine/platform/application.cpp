@@ -10,6 +10,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/state_dump.h"
 #include "engine/core/world.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/options.h"
 
 namespace sb {
@@ -38,7 +39,8 @@ int runApplication(int argc, const char* const* argv) {
     }
 
     Random::seed(o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Preferences::get().open(o.dataDir.empty() ? Preferences::defaultFolder() : o.dataDir);
+    setDataFolder(o.dataDir);
+    Preferences::get().open(dataFolder());
     World world;
     SceneManager& scenes = SceneManager::of(world);
     if (!(o.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(o.scene))) {

@@ -73,6 +73,7 @@ TEST(ContentCheck, SoundContentHasNoProblems) {
     content.write("build.json", R"({"scenes": ["Scenes/Only"]})");
     content.write("Scenes/Only.json", R"({"type": "scene", "objects": [{"template": "Unit", "name": "U1"}]})");
     content.write("Unit.json", R"({"type": "template", "root": {"components": [{"type": "AllKinds"}]}})");
+    content.write("platform/settings.json", R"({"url": "", "timeoutSeconds": 10})");  // read by its own subsystem
     LogCapture log;
     EXPECT_EQ(checkContent(), 0) << (log.errors().empty() ? "" : log.errors().front());
 }
