@@ -143,6 +143,25 @@ TEST(ContentFields, MissingKeysKeepTheInitialisers) {
     EXPECT_EQ(c->countAtAwake, 3) << "fields are in place before awake";
 }
 
+TEST(ContentFields, ColoursAndRotationsHaveHumanForms) {
+    sbtest::TempContent content;
+    content.write("T.json", R"({"type": "template", "root": {"rotation": [0, 90, 0], "components": [
+        {"type": "AllKinds", "fields": {"tint": "#ff000080", "turn": [0, 0, 90]}},
+        {"type": "AllKinds", "fields": {"tint": [0.5, 0.25, 1]}}]}})");
+    World world;
+    auto t = Resources::load<ObjectTemplate>("T");
+    ASSERT_TRUE(t);
+    SceneObject* o = instantiate(world, *t);
+    auto kinds = o->getAll<AllKinds>();
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_NEAR(kinds[0]->tint.r, 1.0f, 1e-6f);
+    EXPECT_NEAR(kinds[0]->tint.g, 0.0f, 1e-6f);
+    EXPECT_NEAR(kinds[0]->tint.a, 128 / 255.0f, 1e-6f);
+    EXPECT_EQ(kinds[1]->tint, Color(0.5f, 0.25f, 1, 1));
+    EXPECT_NEAR(Quat::angle(kinds[0]->turn, Quat::euler(0, 0, 90)), 0.0f, 0.01f);
+    EXPECT_NEAR(Quat::angle(o->localRotation(), Quat::euler(0, 90, 0)), 0.0f, 0.01f);
+}
+
 struct BadContentCase {
     const char* name;
     const char* fields;    // the AllKinds fields of /root/components/0, or a whole document when it starts with '!'

@@ -21,7 +21,7 @@ const char* kEnemy = R"({"type": "template", "root": {"name": "Enemy", "tag": "E
 const char* kSquad = R"({"type": "template", "root": {"name": "Squad",
   "components": [{"type": "AllKinds", "fields": {"targets": ["Left", "Right/Model"], "peer": "Right"}}],
   "children": [
-    {"template": "Enemies/Enemy", "name": "Left", "position": [-2, 0, 0]},
+    {"template": "Enemies/Enemy", "name": "Left", "position": [-2, 0, 0], "children": [{"name": "Extra"}]},
     {"template": "Enemies/Enemy", "name": "Right", "position": [2, 0, 0],
      "overrides": {".": {"components": {"AllKinds": {"count": 20, "target": "Left"}}},
                    "Model": {"active": false}}}]}})";
@@ -72,6 +72,8 @@ void expectSquadWiredInside(SceneObject* s) {
     EXPECT_EQ(r->peer.get(), right->find("Model")->get<AllKinds>());
     EXPECT_FALSE(right->find("Model")->activeSelf());
     EXPECT_NE(r->waveA, l->waveA) << "each nested instance has its own records";
+    EXPECT_TRUE(left->find("Extra")) << "an instance may add children";
+    EXPECT_FALSE(right->find("Extra"));
     EXPECT_EQ(left->tag(), "Enemy");
     EXPECT_EQ(left->layer(), Layers::nameToLayer("Enemy"));
     EXPECT_EQ(right->localPosition(), Vec3(2, 0, 0));
