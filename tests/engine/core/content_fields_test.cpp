@@ -82,6 +82,7 @@ TEST(ContentFields, EveryKindRoundTripsThroughTemplateContent) {
     fillEveryKind(*a, model, b);
     b->peer = a;
     b->names = a->names;
+    b->waveB = a->waveA;  // shared across two components as well
 
     std::string text = writeTemplateJson(*unit);
     content.write("Unit.json", text);
@@ -107,6 +108,7 @@ TEST(ContentFields, EveryKindRoundTripsThroughTemplateContent) {
     EXPECT_EQ(ca->targets[2].get(), copy);
     ASSERT_TRUE(ca->waveA);
     EXPECT_EQ(ca->waveA, ca->waveB) << "one shared record after loading";
+    EXPECT_EQ(cb->waveB, ca->waveA);
     EXPECT_NE(ca->waveA, a->waveA);
     ASSERT_EQ(ca->waveA->members.size(), 1u);
     EXPECT_EQ(ca->waveA->members[0].get(), copyModel);
