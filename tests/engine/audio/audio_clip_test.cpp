@@ -5,6 +5,7 @@
 #include <fstream>
 #include <unistd.h>
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/asset_loaders.h"
@@ -152,6 +153,101 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"adpcm", makeWav({.tag = 2, .bits = 4, .data = {0, 0}}), "unsupported sample format"},
         BrokenCase{"zero_rate", makeWav({.rate = 0, .data = {0, 0}}), "sample rate 0"},
         BrokenCase{"no_samples", makeWav({.data = {7}}), "holds no samples"}));
+
+// The smallest Ogg Vorbis stream there is: one codebook, a floor every packet leaves
+// unused, so each short block decodes to silence. Enough to check the decoder's
+// length and sample rate, since no encoder is at hand.
+class BitWriter {
+public:
+    void put(uint32_t value, int bits) {
+        for (int i = 0; i < bits; ++i, ++bit_) {
+            if (bit_ % 8 == 0) bytes_.push_back(0);
+            if (value >> i & 1) bytes_.back() = uint8_t(bytes_.back() | 1 << (bit_ % 8));
+        }
+    }
+    void text(const char* s) { while (*s) put(uint8_t(*s++), 8); }
+    std::vector<uint8_t> take() { bit_ = 0; return std::exchange(bytes_, {}); }
+
+private:
+    std::vector<uint8_t> bytes_;
+    size_t bit_ = 0;
+};
+
+uint32_t oggCrc(const std::vector<uint8_t>& page) {
+    uint32_t crc = 0;
+    for (uint8_t b : page) {
+        crc ^= uint32_t(b) << 24;
+        for (int i = 0; i < 8; ++i) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+void oggPage(std::vector<uint8_t>& out, const std::vector<std::vector<uint8_t>>& packets, int flags, uint64_t granule, uint32_t sequence) {
+    std::vector<uint8_t> page = {'O', 'g', 'g', 'S', 0, uint8_t(flags)};
+    for (int i = 0; i < 8; ++i) page.push_back(uint8_t(granule >> (8 * i)));
+    for (uint32_t v : {0x5342u, sequence, 0u})
+        for (int i = 0; i < 4; ++i) page.push_back(uint8_t(v >> (8 * i)));
+    std::vector<uint8_t> lacing;
+    for (const auto& p : packets) {
+        size_t n = p.size();
+        for (; n >= 255; n -= 255) lacing.push_back(255);
+        lacing.push_back(uint8_t(n));
+    }
+    page.push_back(uint8_t(lacing.size()));
+    page.insert(page.end(), lacing.begin(), lacing.end());
+    for (const auto& p : packets) page.insert(page.end(), p.begin(), p.end());
+    uint32_t crc = oggCrc(page);
+    for (int i = 0; i < 4; ++i) page[22 + size_t(i)] = uint8_t(crc >> (8 * i));
+    out.insert(out.end(), page.begin(), page.end());
+}
+
+std::vector<uint8_t> silentOgg(int rate, int audioPackets) {
+    BitWriter w;
+    w.put(1, 8); w.text("vorbis"); w.put(0, 32); w.put(1, 8); w.put(uint32_t(rate), 32);
+    w.put(0, 32); w.put(0, 32); w.put(0, 32);
+    w.put(8, 4); w.put(8, 4);  // both block sizes 256
+    w.put(1, 1);
+    auto ident = w.take();
+    w.put(3, 8); w.text("vorbis"); w.put(4, 32); w.text("test"); w.put(0, 32); w.put(1, 1);
+    auto comment = w.take();
+    w.put(5, 8); w.text("vorbis");
+    w.put(0, 8);                                            // one codebook
+    w.put(0x564342, 24); w.put(1, 16); w.put(2, 24);        // 1 dimension, 2 entries
+    w.put(0, 1); w.put(0, 1); w.put(0, 5); w.put(0, 5);     // both codewords one bit long
+    w.put(0, 4);                                            // no lookup
+    w.put(0, 6); w.put(0, 16);                              // time domain placeholder
+    w.put(0, 6); w.put(1, 16); w.put(0, 5); w.put(0, 2); w.put(8, 4);  // floor 1, no partitions
+    w.put(0, 6); w.put(0, 16); w.put(0, 24); w.put(0, 24); w.put(0, 24); w.put(0, 6); w.put(0, 8);
+    w.put(0, 3); w.put(0, 1);                               // residue 0 without books
+    w.put(0, 6); w.put(0, 16); w.put(0, 1); w.put(0, 1); w.put(0, 2);  // one mapping, one submap
+    w.put(0, 8); w.put(0, 8); w.put(0, 8);
+    w.put(0, 6); w.put(0, 1); w.put(0, 16); w.put(0, 16); w.put(0, 8);  // one short-block mode
+    w.put(1, 1);
+    auto setup = w.take();
+
+    std::vector<uint8_t> out;
+    oggPage(out, {ident}, 0x02, 0, 0);
+    oggPage(out, {comment, setup}, 0, 0, 1);
+    // Audio packet: type 0, floor unused.
+    std::vector<std::vector<uint8_t>> audio(size_t(audioPackets), std::vector<uint8_t>{0});
+    oggPage(out, audio, 0x04, uint64_t(audioPackets - 1) * 128, 2);
+    return out;
+}
+
+TEST(AudioClip, OggVorbisDecodesWithItsLength) {
+    std::string error;
+    auto clip = decodeOgg(silentOgg(24000, 101), "silence.ogg", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->sampleRate(), 24000);
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_EQ(clip->frameCount(), 100u * 128u);
+    EXPECT_FLOAT_EQ(clip->length(), 12800.0f / 24000.0f);
+
+    auto cut = silentOgg(24000, 101);
+    cut.resize(60);
+    EXPECT_FALSE(decodeOgg(cut, "cut.ogg", error));
+    EXPECT_EQ(error.rfind("cut.ogg: ", 0), 0u) << error;
+}
 
 class AudioClipFiles : public testing::Test {
 protected:
