@@ -287,3 +287,27 @@ TEST_F(AudioClipFiles, ResourceLoadersReadWavAndReportBadFiles) {
 
 }  // namespace
 }  // namespace sb
+
+namespace sb {
+namespace {
+
+// Every prefix of a good file either decodes or fails with the file's name.
+TEST(AudioClip, CutFilesFailCleanly) {
+    auto wav = encodeWav(*test::tone(0.01));
+    auto ogg = silentOgg(22050, 8);
+    struct Kind {
+        const std::vector<uint8_t>& bytes;
+        std::shared_ptr<AudioClip> (*decode)(std::span<const uint8_t>, std::string_view, std::string&);
+    };
+    for (const Kind& k : {Kind{wav, decodeWav}, Kind{ogg, decodeOgg}})
+        for (size_t n = 0; n < k.bytes.size(); ++n) {
+            std::string error;
+            auto clip = k.decode(std::span(k.bytes.data(), n), "cut", error);
+            if (!clip) {
+                EXPECT_EQ(error.rfind("cut: ", 0), 0u) << n << ": " << error;
+            }
+        }
+}
+
+}  // namespace
+}  // namespace sb
