@@ -37,6 +37,7 @@ void audioFrame(benchmark::State& state, sb::AudioOutputKind kind) {
         x += 0.01f;
         for (auto* o : speakers) o->setPosition({std::sin(x) * 10, 0, 5});
         world.frame(1.0f / 60.0f);
+        benchmark::DoNotOptimize(world.service<sb::AudioSystem>()->takeCaptured());
     }
     state.SetLabel(kind == sb::AudioOutputKind::Null ? "null output" : "captured mix");
 }

@@ -4,6 +4,10 @@
 //
 //   make_sounds [--out DIR]     write (DIR defaults to the content folder's sounds/)
 //   make_sounds --check [DIR]   compare with what is there; exit 1 on any difference
+//
+// sounds.json holds {"AudioList": [...]}, one entry per sound name with the sound
+// player's fields: name, volume (0 to 1), MinTimeBetweenCall (s), loop, and clip, the
+// interchangeable variations as paths under the content folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,7 +17,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -173,10 +176,7 @@ Buf impact(Rng& rng, Impact p) {
 
 Buf punchHit(Rng& r) { return impact(r, {190, 62, 0.055, 2100, 0.014, 1.6, 700, 0.05, 0.9, 0.22, 2.2}); }
 Buf kickHit(Rng& r) { return impact(r, {150, 48, 0.085, 1200, 0.02, 1.4, 500, 0.07, 1.0, 0.3, 2.6}); }
-Buf hardHit(Rng& r) {
-    Buf b = impact(r, {130, 40, 0.12, 1600, 0.03, 2.0, 420, 0.12, 1.3, 0.42, 3.5});
-    return b;
-}
+Buf hardHit(Rng& r) { return impact(r, {130, 40, 0.12, 1600, 0.03, 2.0, 420, 0.12, 1.3, 0.42, 3.5}); }
 Buf groundPunchHit(Rng& r) { return impact(r, {110, 36, 0.14, 900, 0.025, 1.2, 260, 0.16, 1.6, 0.45, 3.0}); }
 Buf playerHit(Rng& r) { return impact(r, {125, 68, 0.07, 3200, 0.01, 1.8, 900, 0.04, 0.6, 0.2, 1.8}); }
 
@@ -558,7 +558,10 @@ std::vector<Made> made;
 void sound(std::string name, std::string stem, int variations, double volume, std::function<Buf(Rng&)> make, double minGap = 0) {
     Sound s{std::move(name), {}, volume, minGap, false};
     for (int i = 1; i <= variations; ++i) {
-        std::string file = "sfx/" + stem + (variations > 1 ? "_" + std::to_string(i) : "") + ".wav";
+        std::string file = "sfx/";
+        file.append(stem);
+        if (variations > 1) file.append("_").append(std::to_string(i));
+        file.append(".wav");
         s.files.push_back(file);
         made.push_back({file, make});
     }

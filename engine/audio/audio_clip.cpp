@@ -206,11 +206,11 @@ std::shared_ptr<AudioClip> loadAudioClip(const std::string& filePath, std::strin
 std::vector<uint8_t> encodeWav(const AudioClip& clip) {
     const auto& s = clip.samples();
     uint32_t dataBytes = uint32_t(s.size() * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    auto put = [&](const char* four) { out.insert(out.end(), four, four + 4); };
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
+    std::vector<uint8_t> out(44 + size_t(dataBytes));
+    size_t at = 0;
+    auto put = [&](const char* four) { for (int i = 0; i < 4; ++i) out[at++] = uint8_t(four[i]); };
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out[at++] = uint8_t(v >> (8 * i)); };
+    auto u16 = [&](uint16_t v) { out[at++] = uint8_t(v); out[at++] = uint8_t(v >> 8); };
     put("RIFF");
     u32(36 + dataBytes);
     put("WAVE");

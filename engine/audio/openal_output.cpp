@@ -16,7 +16,7 @@ namespace {
 
 // Enough for every one-shot of a busy fight; OpenAL Soft's own default limit is 256.
 constexpr int kMaxSources = 128;
-// Tests read the capture now and then; older audio beyond this is dropped, frames.
+// Tests read the capture now and then; older audio beyond this may be dropped, frames.
 constexpr size_t kMaxCaptureFrames = 48000 * 60;
 
 class OpenALOutput final : public AudioOutput {
@@ -137,7 +137,8 @@ public:
         size_t at = captured_.size();
         captured_.resize(at + frames * 2);
         render_(device_, captured_.data() + at, ALCsizei(frames));
-        if (captured_.size() > kMaxCaptureFrames * 2)
+        // Trimmed in large steps, so an unread capture costs little per frame.
+        if (captured_.size() > kMaxCaptureFrames * 4)
             captured_.erase(captured_.begin(), captured_.end() - ptrdiff_t(kMaxCaptureFrames * 2));
     }
 
