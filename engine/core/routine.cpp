@@ -43,7 +43,9 @@ static void suspendOn(Routine::Handle h, RoutineWait wait) {
     RoutineState* s = h.promise().state;
     s->leaf = h;
     s->wait = wait;
-    s->frameStamp = s->world->time().frameCount;
+    // From a fixed step, "next frame" is this frame's update pass.
+    const Time& t = s->world->time();
+    s->frameStamp = t.inFixedStep ? t.frameCount - 1 : t.frameCount;
 }
 
 void Routine::promise_type::YieldAwaiter::await_suspend(Handle h) noexcept { suspendOn(h, RoutineWait::NextFrame); }
