@@ -234,6 +234,13 @@ Buf footStep(Rng& r) {
     return finish(b, 0.7);
 }
 
+Buf runStep(Rng& r) {
+    Buf b(frames(0.09));
+    add(b, 0, noise(r, 0.09, Band::Band, r.around(1400, 0.2), 700, 0.8, 0.001, 0.015), 1.0);
+    add(b, 0, tone(0.09, 140, 90, 0.02, 0.001, 0.015), 0.3);
+    return finish(b, 0.6);
+}
+
 // Vowel formants (Hz) of an adult voice.
 struct Vowel {
     double f1, f2, f3;
@@ -593,10 +600,12 @@ void defineSounds() {
     sound("KickHit", "kick_hit", 2, 0.9, kickHit, 0.03);
     sound("HardHit", "hard_hit", 2, 1.0, hardHit, 0.03);
     sound("WeaponHit", "weapon_hit", 2, 0.9, weaponHit, 0.03);
-    sound("Whoosh", "whoosh", 3, 0.5, [](Rng& r) { return whoosh(r, 0.22, 600, 2600, 1.6, 0.45); });
-    sound("WhooshHeavy", "whoosh_heavy", 2, 0.6, [](Rng& r) { return whoosh(r, 0.34, 300, 1500, 1.8, 0.5); });
+    sound("PunchWoosh", "punch_woosh", 3, 0.5, [](Rng& r) { return whoosh(r, 0.22, 600, 2600, 1.6, 0.45); });
+    sound("KickWoosh", "kick_woosh", 2, 0.6, [](Rng& r) { return whoosh(r, 0.34, 300, 1500, 1.8, 0.5); });
     sound("WeaponSwing", "weapon_swing", 2, 0.6, [](Rng& r) { return whoosh(r, 0.4, 250, 1100, 3.0, 0.55); });
     sound("Throw", "throw", 1, 0.6, [](Rng& r) { return whoosh(r, 0.16, 900, 3800, 1.4, 0.3); });
+    // Steps of the walk and run cycles: lighter than the landing's "FootStep".
+    sound("Footstep", "run_step", 3, 0.35, runStep);
     sound("WeaponBreak", "weapon_break", 1, 0.9, [](Rng& r) { return woodBreak(r, 0.5, 4); });
     sound("WeaponPickup", "weapon_pickup", 1, 0.7, weaponPickup);
     sound("HealthPickup", "health_pickup", 1, 0.7, [](Rng&) { return healthPickup(); });
