@@ -29,7 +29,10 @@ std::string usageText() {
            "  --screenshot FILE   save a PNG after the last frame (--frames N), then exit\n"
            "  --screenshot-scale N  the screenshot at N times the window's resolution\n"
            "  --script FILE       play an input script as device input\n"
-           "  --record FILE       write the session's device input as an input script\n";
+           "  --record FILE       write the session's device input as an input script\n"
+           "  --scene NAME        start in the named scene instead of build index 0\n"
+           "  --dump-state FILE   on exit, write the world's state as JSON to FILE\n"
+           "  --check-content     load all content, report every problem, exit non-zero on any\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -93,6 +96,18 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 } else {
                     r.errors.push_back("--window expects a size like 1280x720, got '" + *v + "'");
                 }
+            }
+        } else if (a == "--check-content") {
+            o.checkContent = true;
+        } else if (a == "--dump-state") {
+            if (auto v = value("a file name")) {
+                if (v->empty()) r.errors.push_back("--dump-state expects a file name, got an empty text");
+                else o.dumpStateFile = *v;
+            }
+        } else if (a == "--scene") {
+            if (auto v = value("a scene name")) {
+                if (v->empty()) r.errors.push_back("--scene expects a scene name, got an empty text");
+                else o.scene = *v;
             }
         } else {
             r.errors.push_back("unknown option '" + a + "' (see --help)");

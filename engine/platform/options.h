@@ -18,6 +18,9 @@ struct Options {
     std::string script;              // input script played as device input
     std::string record;              // input recording written here
     int windowWidth = 1280, windowHeight = 720;
+    bool checkContent = false;       // load all content, report problems, exit
+    std::string dumpStateFile;       // on exit, write the state dump here
+    std::string scene;               // start in this scene instead of build index 0
 };
 
 struct ParseResult {

@@ -659,17 +659,16 @@ bool GlBackend::capture(const RenderFrame& f, int scale, Image& out, std::string
     ensureTarget(capture_, w, h, 0, false);
     RenderStats ignored;
     renderTo(f, capture_.fbo, w, h, f.preset.renderScale, ignored);
-    out.width = w;
-    out.height = h;
-    out.rgba.resize(size_t(w) * size_t(h) * 4);
-    std::vector<uint8_t> rows(out.rgba.size());
+    out = Image(w, h, PixelFormat::RGBA8);
+    std::vector<uint8_t> rows(out.pixels().size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, capture_.fbo);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // GL's first row is the bottom one.
     size_t stride = size_t(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(&out.rgba[size_t(y) * stride], &rows[size_t(h - 1 - y) * stride], stride);
-    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    auto& px = out.pixels();
+    for (int y = 0; y < h; ++y) std::memcpy(&px[size_t(y) * stride], &rows[size_t(h - 1 - y) * stride], stride);
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "GL error " + std::to_string(e) + " while capturing";
         return false;

@@ -29,6 +29,14 @@ void Overlay::drawSprite(std::shared_ptr<Texture> texture, Rect rect, Rect uv, C
     quads_.push_back({std::move(texture), rect, uv, tint, clip});
 }
 
+void Overlay::drawSprite(const Sprite& sprite, Rect rect, Color tint) {
+    auto texture = Texture::forImage(sprite.image);
+    if (!texture) return;
+    float w = float(std::max(1, texture->width())), h = float(std::max(1, texture->height()));
+    drawSprite(std::move(texture), rect, {sprite.rectMin.x / w, sprite.rectMin.y / h, sprite.rectSize.x / w, sprite.rectSize.y / h},
+               tint);
+}
+
 void Overlay::drawText(const Font& font, std::string_view utf8, Vec2 topLeft, float size, Color color) {
     float scale = size / font.lineHeight();
     float penX = topLeft.x;

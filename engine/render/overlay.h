@@ -44,6 +44,8 @@ public:
 
     // A texture region (uv in 0..1 of the texture, top-left origin) tinted by `tint`.
     void drawSprite(std::shared_ptr<Texture> texture, Rect rect, Rect uv = {0, 0, 1, 1}, Color tint = Color::white());
+    // A sprite's rectangle of its image (pixels, top-left origin) stretched over `rect`.
+    void drawSprite(const Sprite& sprite, Rect rect, Color tint = Color::white());
     void drawRect(Rect rect, Color color) { drawSprite(nullptr, rect, {0, 0, 1, 1}, color); }
     // One line per '\n'; `topLeft` is the top of the first line box; `size` the line's pixel height.
     void drawText(const Font& font, std::string_view utf8, Vec2 topLeft, float size, Color color);

@@ -135,8 +135,8 @@ void Renderer::renderNow() {
     for (const Shot& s : shots_) {
         std::string error;
         Image img;
-        if (backend_->capture(f, s.scale, img, error) && img.savePng(s.path, error))
-            log("Screenshot saved: ", s.path, " (", img.width, "x", img.height, ")");
+        if (backend_->capture(f, s.scale, img, error) && savePng(img, s.path, error))
+            log("Screenshot saved: ", s.path, " (", img.width(), "x", img.height(), ")");
         else
             logError("Screenshot failed: ", error);
     }
@@ -153,7 +153,7 @@ bool Renderer::capture(int scale, Image& out, std::string& error) {
 
 bool Renderer::captureToFile(const std::string& path, int scale, std::string& error) {
     Image img;
-    return capture(scale, img, error) && img.savePng(path, error);
+    return capture(scale, img, error) && savePng(img, path, error);
 }
 
 void Renderer::requestScreenshot(std::string path, int scale) {

@@ -9,25 +9,25 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
+#include "engine/platform/image.h"
 
 namespace sb {
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4, top row first
-
-    Color pixel(int x, int y) const;  // top-left origin
-    // Writes a PNG; false with `error` naming the file on failure.
-    bool savePng(const std::string& path, std::string& error) const;
-    static bool loadFile(const std::string& path, Image& out, std::string& error);
-};
+// A pixel of an RGB8 or RGBA8 image, top-left origin; clear outside it.
+Color pixelAt(const Image& image, int x, int y);
+// Writes a PNG; false with `error` naming the file on failure.
+bool savePng(const Image& image, const std::string& path, std::string& error);
+// A PNG or JPEG file; null with `error` naming the file.
+std::shared_ptr<Image> loadImageFile(const std::string& path, std::string& error);
 
 class Texture : public Asset {
 public:
     Texture();
     ~Texture() override;
 
-    static std::shared_ptr<Texture> fromImage(Image image);
+    static std::shared_ptr<Texture> fromImage(const Image& image);
+    // One texture per live image (decoded pictures do not change), made on first use.
+    static std::shared_ptr<Texture> forImage(const std::shared_ptr<const Image>& image);
     static std::shared_ptr<Texture> alphaOnly(int width, int height, std::vector<uint8_t> alpha);
     static std::shared_ptr<Texture> load(const std::string& path, std::string& error);
     // A soft round spot, white with alpha falling to 0 at the rim: blob shadows, particles.

@@ -20,11 +20,11 @@ TEST(RenderApp, ScreenshotAfterTheAskedFramesAtTheAskedScale) {
     if (r.code == 3 && r.output.find("cannot make a window") != std::string::npos) GTEST_SKIP() << r.output;
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("ran 3 frames"), std::string::npos) << r.output;
-    sb::Image img;
     std::string err;
-    ASSERT_TRUE(sb::Image::loadFile(path, img, err)) << err;
-    EXPECT_EQ(img.width, 640);
-    EXPECT_EQ(img.height, 360);
+    auto img = sb::loadImageFile(path, err);
+    ASSERT_TRUE(img) << err;
+    EXPECT_EQ(img->width(), 640);
+    EXPECT_EQ(img->height(), 360);
     std::remove(path.c_str());
 }
 

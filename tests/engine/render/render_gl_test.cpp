@@ -26,20 +26,20 @@ TEST_P(RenderGl, ObjectsShowWhereTheCameraLooksWithRightOnScreenRight) {
     s.shape(PrimitiveType::Box, {1.5f, 0, 0}, kRed);   // local +x of a camera facing +z
     s.shape(PrimitiveType::Sphere, {-1.5f, 0, 0}, kBlue);
     Image img = s.frame();
-    ASSERT_EQ(img.width, 160);
-    ASSERT_EQ(img.height, 120);
+    ASSERT_EQ(img.width(), 160);
+    ASSERT_EQ(img.height(), 120);
     int cy = 60;
-    EXPECT_TRUE(near(img.pixel(80 + 30, cy), kRed)) << rgb(img.pixel(110, cy));
-    EXPECT_TRUE(near(img.pixel(80 - 30, cy), kBlue)) << rgb(img.pixel(50, cy));
-    EXPECT_TRUE(near(img.pixel(80, cy), kClear)) << rgb(img.pixel(80, cy));
-    EXPECT_TRUE(near(img.pixel(2, 2), kClear)) << rgb(img.pixel(2, 2));
+    EXPECT_TRUE(near(pixelAt(img, 80 + 30, cy), kRed)) << rgb(pixelAt(img, 110, cy));
+    EXPECT_TRUE(near(pixelAt(img, 80 - 30, cy), kBlue)) << rgb(pixelAt(img, 50, cy));
+    EXPECT_TRUE(near(pixelAt(img, 80, cy), kClear)) << rgb(pixelAt(img, 80, cy));
+    EXPECT_TRUE(near(pixelAt(img, 2, 2), kClear)) << rgb(pixelAt(img, 2, 2));
     EXPECT_EQ(s.renderer().stats().meshes, 2);
 
     // Turned round, the camera sees neither.
     Camera::main(s.world)->object().setRotation(Quat::euler(0, 180, 0));
     Image back = s.frame();
-    EXPECT_TRUE(near(back.pixel(110, cy), kClear)) << rgb(back.pixel(110, cy));
-    EXPECT_TRUE(near(back.pixel(50, cy), kClear)) << rgb(back.pixel(50, cy));
+    EXPECT_TRUE(near(pixelAt(back, 110, cy), kClear)) << rgb(pixelAt(back, 110, cy));
+    EXPECT_TRUE(near(pixelAt(back, 50, cy), kClear)) << rgb(pixelAt(back, 50, cy));
 }
 
 TEST_P(RenderGl, SwitchedOffRenderersAreNotDrawn) {
@@ -49,10 +49,10 @@ TEST_P(RenderGl, SwitchedOffRenderersAreNotDrawn) {
     MeshRenderer* box = s.shape(PrimitiveType::Box, {0, 0, 0}, kRed);
     box->setEnabled(false);
     Image off = s.frame();
-    EXPECT_TRUE(near(off.pixel(80, 60), kClear)) << rgb(off.pixel(80, 60));
+    EXPECT_TRUE(near(pixelAt(off, 80, 60), kClear)) << rgb(pixelAt(off, 80, 60));
     box->setEnabled(true);
     Image on = s.frame();
-    EXPECT_TRUE(near(on.pixel(80, 60), kRed)) << rgb(on.pixel(80, 60));
+    EXPECT_TRUE(near(pixelAt(on, 80, 60), kRed)) << rgb(pixelAt(on, 80, 60));
 }
 
 TEST_P(RenderGl, CaptureIsAMultipleOfTheWindowAndSavesAPng) {
@@ -61,20 +61,21 @@ TEST_P(RenderGl, CaptureIsAMultipleOfTheWindowAndSavesAPng) {
     s.camera({0, 0, -5}, kClear);
     s.shape(PrimitiveType::Box, {0, 0, 0}, kRed);
     Image big = s.frame(2);
-    ASSERT_EQ(big.width, 320);
-    ASSERT_EQ(big.height, 240);
-    EXPECT_TRUE(near(big.pixel(160, 120), kRed));
+    ASSERT_EQ(big.width(), 320);
+    ASSERT_EQ(big.height(), 240);
+    EXPECT_TRUE(near(pixelAt(big, 160, 120), kRed));
 
     auto path = (std::filesystem::temp_directory_path() / "render_gl_capture.png").string();
     std::remove(path.c_str());
     s.renderer().requestScreenshot(path, 2);
     s.world.frame(1.0f / 60);
-    Image back;
     std::string err;
-    ASSERT_TRUE(Image::loadFile(path, back, err)) << err;
-    EXPECT_EQ(back.width, 320);
-    EXPECT_EQ(back.height, 240);
-    EXPECT_TRUE(near(back.pixel(160, 120), kRed)) << rgb(back.pixel(160, 120));
+    auto loaded = loadImageFile(path, err);
+    ASSERT_TRUE(loaded) << err;
+    const Image& back = *loaded;
+    EXPECT_EQ(back.width(), 320);
+    EXPECT_EQ(back.height(), 240);
+    EXPECT_TRUE(near(pixelAt(back, 160, 120), kRed)) << rgb(pixelAt(back, 160, 120));
     std::remove(path.c_str());
 }
 
@@ -90,12 +91,12 @@ TEST_P(RenderGl, AmbientGradientLightsBySurfaceDirectionAndChangesAtRunTime) {
     Image img = s.frame();
     Vec3 top = cam->worldToScreenPoint({0, 1, -0.3f}, 160, 120);
     Vec3 front = cam->worldToScreenPoint({0, -0.3f, -1}, 160, 120);
-    EXPECT_TRUE(near(img.pixel(int(top.x), int(top.y)), sky, 0.03f)) << rgb(img.pixel(int(top.x), int(top.y)));
-    EXPECT_TRUE(near(img.pixel(int(front.x), int(front.y)), equator, 0.03f)) << rgb(img.pixel(int(front.x), int(front.y)));
+    EXPECT_TRUE(near(pixelAt(img, int(top.x), int(top.y)), sky, 0.03f)) << rgb(pixelAt(img, int(top.x), int(top.y)));
+    EXPECT_TRUE(near(pixelAt(img, int(front.x), int(front.y)), equator, 0.03f)) << rgb(pixelAt(img, int(front.x), int(front.y)));
 
     s.renderer().setAmbient({1, 1, 0, 1}, equator, ground);
     Image after = s.frame();
-    EXPECT_TRUE(near(after.pixel(int(top.x), int(top.y)), {1, 1, 0, 1}, 0.03f));
+    EXPECT_TRUE(near(pixelAt(after, int(top.x), int(top.y)), {1, 1, 0, 1}, 0.03f));
 }
 
 TEST_P(RenderGl, DirectionalLightBrightensFacesTurnedToIt) {
@@ -110,10 +111,10 @@ TEST_P(RenderGl, DirectionalLightBrightensFacesTurnedToIt) {
     light->color = Color::white();
     sun->setRotation(Quat::lookRotation({0, 0, 1}));  // shining at the face the camera sees
     Image lit = s.frame();
-    EXPECT_NEAR(dark.pixel(80, 60).r, 0.1f, 0.02f);
-    EXPECT_GT(lit.pixel(80, 60).r, 0.9f) << rgb(lit.pixel(80, 60));
+    EXPECT_NEAR(pixelAt(dark, 80, 60).r, 0.1f, 0.02f);
+    EXPECT_GT(pixelAt(lit, 80, 60).r, 0.9f) << rgb(pixelAt(lit, 80, 60));
     sun->setRotation(Quat::lookRotation({0, 0, -1}));  // from behind: no light on the front face
-    EXPECT_NEAR(s.frame().pixel(80, 60).r, 0.1f, 0.02f);
+    EXPECT_NEAR(pixelAt(s.frame(), 80, 60).r, 0.1f, 0.02f);
 }
 
 TEST_P(RenderGl, ShadowsOnlyOnPresetsThatHaveThem) {
@@ -133,7 +134,7 @@ TEST_P(RenderGl, ShadowsOnlyOnPresetsThatHaveThem) {
     for (Case c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
         s.renderer().setQuality(c.preset);
         Image img = s.frame();
-        float u = img.pixel(int(under.x), int(under.y)).r, a = img.pixel(int(away.x), int(away.y)).r;
+        float u = pixelAt(img, int(under.x), int(under.y)).r, a = pixelAt(img, int(away.x), int(away.y)).r;
         if (c.shadowed) EXPECT_LT(u, a - 0.3f) << "preset " << c.preset << ": " << u << " vs " << a;
         else EXPECT_NEAR(u, a, 0.02f) << "preset " << c.preset;
     }
@@ -143,22 +144,20 @@ TEST_P(RenderGl, MainTextureOffsetScrollsTheTexture) {
     GlScene s(GetParam());
     OPEN_GL_OR_SKIP(s);
     s.camera({0, 0, -1}, kClear);
-    Image two;
-    two.width = 2;
-    two.height = 1;
-    two.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    Image two(2, 1, PixelFormat::RGBA8);
+    two.pixels() = {255, 0, 0, 255, 0, 0, 255, 255};
     auto tex = Texture::fromImage(two);
     tex->smooth = false;
     MeshRenderer* quad = s.shape(PrimitiveType::Quad, {0, 0, 0}, Color::white());
     quad->object().setLocalScale({4, 4, 1});
     quad->material().mainTexture = tex;
     Image before = s.frame();
-    EXPECT_TRUE(near(before.pixel(40, 60), kRed)) << rgb(before.pixel(40, 60));
-    EXPECT_TRUE(near(before.pixel(120, 60), kBlue)) << rgb(before.pixel(120, 60));
+    EXPECT_TRUE(near(pixelAt(before, 40, 60), kRed)) << rgb(pixelAt(before, 40, 60));
+    EXPECT_TRUE(near(pixelAt(before, 120, 60), kBlue)) << rgb(pixelAt(before, 120, 60));
     quad->material().setTextureOffset("_MainTex", {0.5f, 0});
     Image after = s.frame();
-    EXPECT_TRUE(near(after.pixel(40, 60), kBlue)) << rgb(after.pixel(40, 60));
-    EXPECT_TRUE(near(after.pixel(120, 60), kRed)) << rgb(after.pixel(120, 60));
+    EXPECT_TRUE(near(pixelAt(after, 40, 60), kBlue)) << rgb(pixelAt(after, 40, 60));
+    EXPECT_TRUE(near(pixelAt(after, 120, 60), kRed)) << rgb(pixelAt(after, 120, 60));
 }
 
 TEST_P(RenderGl, VertexColoursAndTransparentQuadsBlend) {
@@ -173,8 +172,8 @@ TEST_P(RenderGl, VertexColoursAndTransparentQuadsBlend) {
     MeshRenderer* shadow = s.shape(PrimitiveType::Quad, {0.5f, 0, -0.1f}, {0, 0, 0, 0.5f});
     shadow->material().blend = BlendMode::Transparent;
     Image img = s.frame();
-    EXPECT_TRUE(near(img.pixel(30, 60), {0, 1, 0, 1})) << rgb(img.pixel(30, 60));
-    EXPECT_TRUE(near(img.pixel(130, 60), {0.5f, 0.5f, 0.5f, 1}, 0.03f)) << rgb(img.pixel(130, 60));
+    EXPECT_TRUE(near(pixelAt(img, 30, 60), {0, 1, 0, 1})) << rgb(pixelAt(img, 30, 60));
+    EXPECT_TRUE(near(pixelAt(img, 130, 60), {0.5f, 0.5f, 0.5f, 1}, 0.03f)) << rgb(pixelAt(img, 130, 60));
 }
 
 TEST_P(RenderGl, ParticlesAreDrawnWhileAlive) {
@@ -190,11 +189,11 @@ TEST_P(RenderGl, ParticlesAreDrawnWhileAlive) {
     ps->bursts = {{0, 5}};
     s.renderer().setQuality(2);
     Image img = s.frame();
-    EXPECT_GT(img.pixel(80, 60).r, 0.5f) << rgb(img.pixel(80, 60));
+    EXPECT_GT(pixelAt(img, 80, 60).r, 0.5f) << rgb(pixelAt(img, 80, 60));
     EXPECT_EQ(s.renderer().stats().particleSystems, 1);
     EXPECT_EQ(s.renderer().stats().particles, 5);
     s.world.runSeconds(1.0f);
-    EXPECT_TRUE(near(s.frame().pixel(80, 60), Color::black()));
+    EXPECT_TRUE(near(pixelAt(s.frame(), 80, 60), Color::black()));
 }
 
 TEST_P(RenderGl, OverlayDrawsSpritesTextAndClips) {
@@ -214,14 +213,14 @@ TEST_P(RenderGl, OverlayDrawsSpritesTextAndClips) {
     Image img;
     std::string err;
     ASSERT_TRUE(s.renderer().capture(1, img, err)) << err;
-    EXPECT_TRUE(near(img.pixel(20, 20), kRed)) << rgb(img.pixel(20, 20));
-    EXPECT_TRUE(near(img.pixel(105, 55), kBlue));
-    EXPECT_TRUE(near(img.pixel(95, 55), Color::black())) << rgb(img.pixel(95, 55));
-    EXPECT_TRUE(near(img.pixel(115, 55), Color::black())) << rgb(img.pixel(115, 55));
+    EXPECT_TRUE(near(pixelAt(img, 20, 20), kRed)) << rgb(pixelAt(img, 20, 20));
+    EXPECT_TRUE(near(pixelAt(img, 105, 55), kBlue));
+    EXPECT_TRUE(near(pixelAt(img, 95, 55), Color::black())) << rgb(pixelAt(img, 95, 55));
+    EXPECT_TRUE(near(pixelAt(img, 115, 55), Color::black())) << rgb(pixelAt(img, 115, 55));
     int inside = 0, outside = 0;
     for (int y = 70; y < 115; ++y)
         for (int x = 0; x < 60; ++x) {
-            bool lit = img.pixel(x, y).g > 0.5f;
+            bool lit = pixelAt(img, x, y).g > 0.5f;
             bool in = x >= 10 && x < 10 + size.x + 1 && y >= 80 && y < 80 + size.y + 1;
             (in ? inside : outside) += lit;
         }

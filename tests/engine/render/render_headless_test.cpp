@@ -182,14 +182,11 @@ INSTANTIATE_TEST_SUITE_P(RenderShapes, RenderPrimitive,
 TEST(RenderAssets, PicturesAndFontsLoadOrNameTheBadFile) {
     auto dir = std::filesystem::temp_directory_path();
     std::string png = (dir / "render_assets_ok.png").string(), bad = (dir / "render_assets_bad.png").string();
-    Image img;
-    img.width = 3;
-    img.height = 2;
-    img.rgba.assign(3 * 2 * 4, 0);
-    img.rgba[4 * 4 + 0] = 255;  // (1, 1) red
-    img.rgba[4 * 4 + 3] = 255;
+    Image img(3, 2, PixelFormat::RGB8);
+    img.pixels().assign(3 * 2 * 3, 0);
+    img.pixels()[4 * 3] = 255;  // (1, 1) red
     std::string err;
-    ASSERT_TRUE(img.savePng(png, err)) << err;
+    ASSERT_TRUE(savePng(img, png, err)) << err;
     auto tex = Texture::load(png, err);
     ASSERT_TRUE(tex) << err;
     EXPECT_EQ(tex->width(), 3);
@@ -238,6 +235,27 @@ TEST(RenderOverlay, ClipsNestAndTextMeasuresByLine) {
     EXPECT_EQ(Overlay::measureText(*font, "", 20), Vec2{});
     o.drawText(*font, "a b\xc3\xa9\xff", {0, 0}, 20, Color::white());  // space draws nothing; a bad byte reads '?'
     EXPECT_EQ(o.quads().size(), 2u + 4u);
+}
+
+TEST(RenderOverlay, SpritesDrawTheirRectangleOfOneTexturePerImage) {
+    auto image = std::make_shared<Image>(64, 32, PixelFormat::RGB8);
+    auto sprite = spriteFromImage(image);
+    sprite->rectMin = {16, 8};
+    sprite->rectSize = {32, 16};
+    Overlay o;
+    o.beginFrame({800, 600});
+    o.drawSprite(*sprite, {0, 0, 32, 16}, {1, 1, 1, 0.5f});
+    o.drawSprite(*spriteFromImage(image), {40, 0, 64, 32});
+    ASSERT_EQ(o.quads().size(), 2u);
+    EXPECT_EQ(o.quads()[0].uv, (Rect{0.25f, 0.25f, 0.5f, 0.5f}));
+    EXPECT_EQ(o.quads()[1].uv, (Rect{0, 0, 1, 1}));
+    EXPECT_EQ(o.quads()[0].texture, o.quads()[1].texture) << "one upload per image";
+    EXPECT_EQ(o.quads()[0].texture->width(), 64);
+    EXPECT_EQ(o.quads()[0].texture->pixels().size(), 64u * 32u * 4u) << "RGB widened to RGBA";
+    EXPECT_EQ(o.batchCount(), 1);
+    Sprite empty;
+    o.drawSprite(empty, {0, 0, 10, 10});
+    EXPECT_EQ(o.quads().size(), 2u);
 }
 
 }  // namespace
