@@ -1,0 +1,130 @@
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_camera.h"
+
+namespace sb {
+
+[[maybe_unused]] static const auto rectTransformType = registerComponent<RectTransform>("RectTransform");
+
+namespace {
+const Canvas* rootCanvasOn(const SceneObject& o) {
+    const Canvas* c = o.get<Canvas>();
+    return c && c->isRootCanvas() ? c : nullptr;
+}
+}  // namespace
+
+RectTransform& RectTransform::of(SceneObject& object) {
+    if (auto* r = object.get<RectTransform>()) return *r;
+    return *object.add<RectTransform>();
+}
+
+Rect RectTransform::parentRect() const {
+    SceneObject* p = object().parent();
+    if (!p) return {};
+    if (auto* r = p->get<RectTransform>()) return r->rect();
+    return {};
+}
+
+void RectTransform::place(Rect& out, Vec2& pivotInParent) const {
+    if (const Canvas* c = rootCanvasOn(object()); c && c->renderMode == RenderMode::ScreenSpaceOverlay) {
+        Vec2 s = c->size();
+        out = {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+        pivotInParent = {};
+        return;
+    }
+    Rect p = parentRect();
+    Vec2 aMin = p.at(anchorMin), aMax = p.at(anchorMax);
+    Vec2 span = aMax - aMin;
+    Vec2 size = span + sizeDelta;
+    pivotInParent = aMin + Vec2(span.x * pivot.x, span.y * pivot.y) + anchoredPosition;
+    out = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::rect() const {
+    Rect r;
+    Vec2 at;
+    place(r, at);
+    return r;
+}
+
+void RectTransform::setSize(Vec2 size) {
+    Rect p = rootCanvasOn(object()) ? Rect{} : parentRect();
+    Vec2 span = p.at(anchorMax) - p.at(anchorMin);
+    sizeDelta = size - span;
+}
+
+void RectTransform::stretchToParent() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    sizeDelta = {};
+    anchoredPosition = {};
+}
+
+Mat4 RectTransform::matrix() const {
+    const SceneObject& o = object();
+    if (const Canvas* c = rootCanvasOn(o)) {
+        if (c->renderMode == RenderMode::WorldSpace) return o.localToWorld();
+        float s = c->scale();
+        Vec2 screen = c->size() * s;
+        return Mat4::trs({pivot.x * screen.x, pivot.y * screen.y, 0}, Quat::identity(), {s, s, s});
+    }
+    Rect r;
+    Vec2 at;
+    place(r, at);
+    Mat4 parent;
+    if (SceneObject* p = o.parent())
+        if (auto* pr = p->get<RectTransform>()) parent = pr->matrix();
+    return parent * Mat4::trs({at.x, at.y, o.localPosition().z}, o.localRotation(), o.localScale());
+}
+
+Canvas* RectTransform::canvas() const {
+    Canvas* found = nullptr;
+    for (SceneObject* o = &object(); o; o = o->parent())
+        if (auto* c = o->get<Canvas>()) found = c;
+    return found;
+}
+
+Rect RectTransform::outputBounds() const {
+    Mat4 m = matrix();
+    Rect r = rect();
+    Vec2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
+    for (Vec2 f : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
+        Vec2 c = r.at(f);
+        Vec3 p = m.transformPoint({c.x, c.y, 0});
+        mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+        mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+    }
+    return Rect::fromMinMax(mn, mx);
+}
+
+bool RectTransform::screenPointToLocalPoint(Vec2 screenPoint, const UiCamera* camera, Vec2& local) const {
+    Canvas* c = canvas();
+    Vec3 origin, dir;
+    bool world = c && c->renderMode == RenderMode::WorldSpace;
+    if (!world) {
+        origin = {screenPoint.x, screenPoint.y, -1.0f};
+        dir = {0, 0, 1};
+    } else {
+        if (!camera) camera = c->eventCamera();
+        if (!camera || !camera->screenRay(screenPoint, origin, dir)) return false;
+    }
+    Mat4 inv = matrix().inverse();
+    Vec3 lo = inv.transformPoint(origin);
+    Vec3 ld = inv.transformVector(dir);
+    if (std::fabs(ld.z) < 1e-6f) return false;  // looking along the plane
+    float t = -lo.z / ld.z;
+    if (world && t < 0) return false;  // the plane is behind the camera
+    local = {lo.x + ld.x * t, lo.y + ld.y * t};
+    return true;
+}
+
+bool RectTransform::containsScreenPoint(Vec2 screenPoint, const UiCamera* camera) const {
+    Vec2 local;
+    return screenPointToLocalPoint(screenPoint, camera, local) && rect().contains(local);
+}
+
+}  // namespace sb
