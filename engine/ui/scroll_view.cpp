@@ -119,7 +119,8 @@ void ScrollView::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; 
 
 void ScrollView::OnBeginDrag(PointerEventData& e) {
     if (!content || !isActiveAndEnabled()) return;
-    if (!view().screenPointToLocalPoint(e.position, e.pressEventCamera, pointerStart_)) return;
+    // From the press, so the content stays under the finger through the drag threshold.
+    if (!view().screenPointToLocalPoint(e.pressPosition, e.pressEventCamera, pointerStart_)) return;
     contentStart_ = content->anchoredPosition;
     lastPosition_ = contentStart_;
     dragging_ = true;
