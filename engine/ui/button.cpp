@@ -81,10 +81,7 @@ void ClickEvent::invoke(const SceneObject& source) {
     for (auto& l : listenersNow) l.second();
 }
 
-void Button::awake() {
-    Selectable::awake();
-    onClick.validate(object());
-}
+void Button::awake() { onClick.validate(object()); }
 
 void Button::press() {
     if (!isInteractable()) return;

@@ -12,10 +12,7 @@ namespace sb {
 
 [[maybe_unused]] static const auto canvasType = registerComponent<Canvas>("Canvas");
 
-void Canvas::onEnable() {
-    RectTransform::of(object());
-    UiSystem::of(world()).addCanvas(this);
-}
+void Canvas::onEnable() { UiSystem::of(world()).addCanvas(this); }
 
 void Canvas::onDisable() { UiSystem::of(world()).removeCanvas(this); }
 

@@ -5,8 +5,6 @@
 
 namespace sb {
 
-void Graphic::awake() { RectTransform::of(object()); }
-
 RectTransform& Graphic::rectTransform() const { return RectTransform::of(object()); }
 
 void Graphic::setColor(Color c) {

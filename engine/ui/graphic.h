@@ -16,8 +16,7 @@ public:
         v("raycastTarget", raycastTarget_);
     }
 
-    void awake() override;
-
+    // Added on first use when the object has none.
     RectTransform& rectTransform() const;
     Color color() const { return color_; }
     void setColor(Color c);

@@ -32,8 +32,6 @@ void placeChild(RectTransform& child, const Rect& container, const Rect& slot) {
 
 }  // namespace
 
-void LayoutGroup::awake() { RectTransform::of(object()); }
-
 int LayoutGroup::gridColumns(float innerWidth, size_t count) const {
     if (columns > 0) return columns;
     if (fitWidth) return std::max<int>(1, int(count));

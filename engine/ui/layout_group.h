@@ -53,7 +53,6 @@ public:
         v("fitHeight", fitHeight);
     }
 
-    void awake() override;
     // Sizes the container (when fitting) and places the children now. The interface
     // calls it before drawing and hit testing.
     void apply();

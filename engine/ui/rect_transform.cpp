@@ -22,11 +22,17 @@ RectTransform& RectTransform::of(SceneObject& object) {
     return *object.add<RectTransform>();
 }
 
-Rect RectTransform::parentRect() const {
+RectTransform* RectTransform::parentTransform() const {
     SceneObject* p = object().parent();
-    if (!p) return {};
-    if (auto* r = p->get<RectTransform>()) return r->rect();
-    return {};
+    if (!p) return nullptr;
+    if (auto* r = p->get<RectTransform>()) return r;
+    // A canvas is a rectangle even when content gave it none.
+    return p->get<Canvas>() ? &of(*p) : nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+    RectTransform* p = parentTransform();
+    return p ? p->rect() : Rect{};
 }
 
 void RectTransform::place(Rect& out, Vec2& pivotInParent) const {
@@ -76,8 +82,7 @@ Mat4 RectTransform::matrix() const {
     Vec2 at;
     place(r, at);
     Mat4 parent;
-    if (SceneObject* p = o.parent())
-        if (auto* pr = p->get<RectTransform>()) parent = pr->matrix();
+    if (RectTransform* p = parentTransform()) parent = p->matrix();
     return parent * Mat4::trs({at.x, at.y, o.localPosition().z}, o.localRotation(), o.localScale());
 }
 

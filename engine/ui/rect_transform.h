@@ -60,6 +60,7 @@ public:
     Rect parentRect() const;
 
 private:
+    RectTransform* parentTransform() const;
     void place(Rect& rectOut, Vec2& pivotInParent) const;
 };
 

@@ -11,8 +11,6 @@ namespace sb {
 
 [[maybe_unused]] static const auto scrollViewType = registerComponent<ScrollView>("ScrollView");
 
-void ScrollView::awake() { RectTransform::of(object()); }
-
 void ScrollView::onDisable() {
     dragging_ = false;
     velocity_ = {};

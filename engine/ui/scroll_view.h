@@ -49,7 +49,6 @@ public:
         v("scrollSensitivity", scrollSensitivity);
     }
 
-    void awake() override;
     void onDisable() override;
     void update() override;
 

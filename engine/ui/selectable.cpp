@@ -7,10 +7,7 @@
 
 namespace sb {
 
-void Selectable::awake() {
-    RectTransform::of(object());
-    if (!targetGraphic) targetGraphic = get<Graphic>();
-}
+Graphic* Selectable::graphic() const { return targetGraphic ? targetGraphic.get() : get<Graphic>(); }
 
 void Selectable::onEnable() {
     if (auto* es = EventSystem::current(world())) hasSelection_ = es->selected() == &object();
@@ -19,7 +16,7 @@ void Selectable::onEnable() {
 
 void Selectable::onDisable() {
     pointerDown_ = pointerInside_ = hasSelection_ = false;
-    if (Graphic* g = targetGraphic.get(); g && transition == Transition::ColorTint) g->setTint(colors.normalColor);
+    if (Graphic* g = graphic(); g && transition == Transition::ColorTint) g->setTint(colors.normalColor);
 }
 
 RectTransform& Selectable::rectTransform() const { return RectTransform::of(object()); }
@@ -45,7 +42,7 @@ SelectionState Selectable::state() const {
 
 void Selectable::applyState() {
     if (transition != Transition::ColorTint) return;
-    Graphic* g = targetGraphic.get();
+    Graphic* g = graphic();
     if (!g) return;
     Color c = colors.normalColor;
     switch (state()) {

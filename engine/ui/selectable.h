@@ -72,7 +72,7 @@ class Selectable : public Component,
 public:
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
-    Ref<Graphic> targetGraphic;  // the graphic on the same object when not set
+    Ref<Graphic> targetGraphic;
     Navigation navigation;
 
     template <class Visit> void fields(Visit& v) {
@@ -83,7 +83,6 @@ public:
         v("navigation", navigation);
     }
 
-    void awake() override;
     void onEnable() override;
     void onDisable() override;
 
@@ -93,6 +92,8 @@ public:
     bool isInteractable() const { return interactable_ && isActiveAndEnabled(); }
     SelectionState state() const;
     RectTransform& rectTransform() const;
+    // The graphic that shows the state: targetGraphic, else the one on this object.
+    Graphic* graphic() const;
 
     // Neighbours for navigation, or null.
     Selectable* findSelectableOnUp() const;

@@ -234,3 +234,21 @@ TEST(UiLayoutGroup, NestedContainersMeasureInnerOnesFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Content may list an element's graphic and widgets before its rectangle.
+TEST(UiRectTransform, WidgetsAddedBeforeTheRectangleUseTheOneContentAddsLater) {
+    UiWorld ui;
+    SceneObject* o = ui.world.create("button", ui.root);
+    o->add<Image>();
+    o->add<LayoutGroup>();
+    auto* r = o->add<RectTransform>();
+    r->sizeDelta = {40, 30};
+    RecordingPainter painter;
+    ui.ui().paint(painter);
+    EXPECT_EQ(o->getAll<RectTransform>().size(), 1u);
+    expectRect(RectTransform::of(*o).outputBounds(), {620, 345, 40, 30});
+}
+
+}  // namespace
