@@ -81,7 +81,8 @@ void ClickEvent::invoke(const SceneObject& source) {
     for (auto& l : listenersNow) l.second();
 }
 
-void Button::awake() { onClick.validate(object()); }
+// At start, once content has filled the fields and resolved the targets.
+void Button::start() { onClick.validate(object()); }
 
 void Button::press() {
     if (!isInteractable()) return;

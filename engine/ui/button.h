@@ -71,7 +71,7 @@ public:
         v("onClick", onClick.actions);
     }
 
-    void awake() override;
+    void start() override;
     // Runs the click actions when the button is usable.
     void press();
 

@@ -62,7 +62,7 @@ void EventSystem::updateHover(PointerEventData& p, SceneObject* now) {
 
 void EventSystem::pointerDown(int pointerId, Vec2 position) {
     PointerEventData& p = state(pointerId);
-    ObjectRef self(&object());
+    Ref<Component> self(this);
     p.delta = {};
     p.position = position;
     p.used = false;
@@ -82,6 +82,7 @@ void EventSystem::pointerDown(int pointerId, Vec2 position) {
     SceneObject* pressed = executeHierarchy<PointerDownHandler>(hitRef.get(), [&](PointerDownHandler& h) {
         h.OnPointerDown(p);
     });
+    if (!self) return;  // a handler took the event system away
     if (!pressed) pressed = handlerInParents<PointerClickHandler>(hitRef.get());
     p.pointerPress = pressed;
     p.clickCount = 1;
@@ -120,10 +121,13 @@ void EventSystem::pointerUp(int pointerId, Vec2 position) {
     if (!p.pressed) return;
     SceneObject* hit = hitUnder(p);
     ObjectRef press = p.pointerPress;
+    Ref<Component> self(this);
     SceneObject* clickTarget = handlerInParents<PointerClickHandler>(hit);
     execute<PointerUpHandler>(press.get(), [&](PointerUpHandler& h) { h.OnPointerUp(p); });
+    if (!self) return;
     if (press && press.get() == clickTarget && p.eligibleForClick)
         execute<PointerClickHandler>(press.get(), [&](PointerClickHandler& h) { h.OnPointerClick(p); });
+    if (!self) return;
     if (p.dragging)
         execute<EndDragHandler>(p.pointerDrag.get(), [&](EndDragHandler& h) { h.OnEndDrag(p); });
     p.pressed = false;

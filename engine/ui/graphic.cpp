@@ -13,8 +13,9 @@ void Graphic::setColor(Color c) {
     dirty_ = true;
 }
 
-const UiMesh& Graphic::mesh() {
-    Rect r = rectTransform().rect();
+const UiMesh& Graphic::mesh() { return mesh(rectTransform().rect()); }
+
+const UiMesh& Graphic::mesh(const Rect& r) {
     if (!dirty_ && r == builtRect_ && color_ == builtColor_) return mesh_;
     mesh_.clear();
     populateMesh(mesh_, r);

@@ -29,6 +29,8 @@ public:
 
     // The mesh in rectangle space, rebuilt first when something changed.
     const UiMesh& mesh();
+    // The same for a rectangle already known (the interface's walk computes it).
+    const UiMesh& mesh(const Rect& rect);
     void setDirty() { dirty_ = true; }
     int rebuildCount() const { return rebuilds_; }
     // What drawMesh gets as the texture.

@@ -13,11 +13,22 @@ namespace sb {
 
 namespace {
 
-std::vector<RectTransform*> laidOut(const SceneObject& o) {
-    std::vector<RectTransform*> out;
+struct Item {
+    RectTransform* rect;
+    Vec2 size;
+};
+
+// The active children with rectangles, measured inside the container's rectangle.
+std::vector<Item> measure(const SceneObject& o, const Rect& own) {
+    std::vector<Item> out;
+    Mat4 unused;
     for (SceneObject* c : o.children())
         if (c->activeSelf() && !c->isDestroyed())
-            if (auto* r = c->get<RectTransform>()) out.push_back(r);
+            if (auto* r = c->get<RectTransform>()) {
+                Rect cr;
+                r->resolve(own, unused, cr, nullptr);
+                out.push_back({r, cr.size()});
+            }
     return out;
 }
 
@@ -41,11 +52,17 @@ int LayoutGroup::gridColumns(float innerWidth, size_t count) const {
 }
 
 Vec2 LayoutGroup::contentSize() const {
-    auto kids = laidOut(object());
-    size_t n = kids.size();
+    Rect own = RectTransform::of(object()).rect();
+    auto items = measure(object(), own);
+    std::vector<Vec2> sizes;
+    for (const Item& i : items) sizes.push_back(i.size);
+    return contentSize(own, sizes);
+}
+
+Vec2 LayoutGroup::contentSize(const Rect& own, const std::vector<Vec2>& sizes) const {
+    size_t n = sizes.size();
     float padW = padding.left + padding.right, padH = padding.top + padding.bottom;
     if (layout == LayoutKind::Grid) {
-        Rect own = RectTransform::of(object()).rect();
         int cols = gridColumns(own.width - padW, n);
         int usedCols = std::min<int>(cols, int(n));
         int rows = n == 0 ? 0 : int((n + size_t(cols) - 1) / size_t(cols));
@@ -54,8 +71,7 @@ Vec2 LayoutGroup::contentSize() const {
     }
     bool vertical = layout == LayoutKind::Vertical;
     float along = 0, across = 0;
-    for (RectTransform* k : kids) {
-        Vec2 s = k->size();
+    for (Vec2 s : sizes) {
         along += vertical ? s.y : s.x;
         across = std::max(across, vertical ? s.x : s.y);
     }
@@ -65,48 +81,50 @@ Vec2 LayoutGroup::contentSize() const {
 
 void LayoutGroup::apply() {
     RectTransform& self = RectTransform::of(object());
-    auto kids = laidOut(object());
     Rect own = self.rect();
+    auto items = measure(object(), own);
     float padW = padding.left + padding.right, padH = padding.top + padding.bottom;
 
     // Children that follow the container's inner size get it before measuring.
-    if (layout == LayoutKind::Vertical && controlChildWidth)
-        for (RectTransform* k : kids) k->setSize({own.width - padW, k->size().y});
-    if (layout == LayoutKind::Horizontal && controlChildHeight)
-        for (RectTransform* k : kids) k->setSize({k->size().x, own.height - padH});
-
+    for (Item& i : items) {
+        if (layout == LayoutKind::Vertical && controlChildWidth) i.size.x = own.width - padW;
+        if (layout == LayoutKind::Horizontal && controlChildHeight) i.size.y = own.height - padH;
+        if (layout == LayoutKind::Grid) i.size = cellSize;
+    }
+    std::vector<Vec2> sizes;
+    for (const Item& i : items) sizes.push_back(i.size);
+    Vec2 content = contentSize(own, sizes);
     if (fitWidth || fitHeight) {
-        Vec2 want = contentSize();
-        self.setSize({fitWidth ? want.x : own.width, fitHeight ? want.y : own.height});
+        self.setSize({fitWidth ? content.x : own.width, fitHeight ? content.y : own.height});
         own = self.rect();
     }
     Rect inner{own.x + padding.left, own.y + padding.bottom, own.width - padW, own.height - padH};
     Vec2 align = anchorFraction(childAlignment);
-    Vec2 content = contentSize() - Vec2{padW, padH};
+    content = content - Vec2{padW, padH};
     // Free space splits by the alignment: none before the content when aligned top or left.
     float startX = inner.x + (inner.width - content.x) * align.x;
     float topY = inner.y + inner.height - (inner.height - content.y) * (1 - align.y);
 
     if (layout == LayoutKind::Grid) {
-        int cols = gridColumns(inner.width, kids.size());
-        for (size_t i = 0; i < kids.size(); ++i) {
+        int cols = gridColumns(inner.width, items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
             int col = int(i % size_t(cols)), row = int(i / size_t(cols));
             float x = startX + float(col) * (cellSize.x + cellSpacing.x);
             float y = topY - float(row) * (cellSize.y + cellSpacing.y) - cellSize.y;
-            placeChild(*kids[i], own, {x, y, cellSize.x, cellSize.y});
+            placeChild(*items[i].rect, own, {x, y, cellSize.x, cellSize.y});
         }
         return;
     }
     float cursorX = startX, cursorY = topY;
-    for (RectTransform* k : kids) {
-        Vec2 s = k->size();
+    for (const Item& i : items) {
+        Vec2 s = i.size;
         if (layout == LayoutKind::Vertical) {
             float x = inner.x + (inner.width - s.x) * align.x;
-            placeChild(*k, own, {x, cursorY - s.y, s.x, s.y});
+            placeChild(*i.rect, own, {x, cursorY - s.y, s.x, s.y});
             cursorY -= s.y + spacing;
         } else {
             float y = inner.y + (inner.height - s.y) * align.y;
-            placeChild(*k, own, {cursorX, y, s.x, s.y});
+            placeChild(*i.rect, own, {cursorX, y, s.x, s.y});
             cursorX += s.x + spacing;
         }
     }

@@ -2,6 +2,7 @@
 // Places the active children of its object in a column, a row or a grid, and can size
 // its own rectangle to fit them. Children are anchored to the container's top-left.
 #include <span>
+#include <vector>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/math.h"
@@ -60,6 +61,7 @@ public:
     Vec2 contentSize() const;
 
 private:
+    Vec2 contentSize(const Rect& own, const std::vector<Vec2>& childSizes) const;
     int gridColumns(float innerWidth, size_t count) const;
 };
 

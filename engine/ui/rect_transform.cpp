@@ -35,25 +35,40 @@ Rect RectTransform::parentRect() const {
     return p ? p->rect() : Rect{};
 }
 
-void RectTransform::place(Rect& out, Vec2& pivotInParent) const {
-    if (const Canvas* c = rootCanvasOn(object()); c && c->renderMode == RenderMode::ScreenSpaceOverlay) {
+void RectTransform::resolve(const Rect& parentRect, const Mat4& parentMatrix, Rect& out, Mat4* matrix) const {
+    const SceneObject& o = object();
+    const Canvas* c = rootCanvasOn(o);
+    if (c && c->renderMode == RenderMode::ScreenSpaceOverlay) {
         Vec2 s = c->size();
         out = {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-        pivotInParent = {};
+        if (matrix) {
+            float k = c->scale();
+            *matrix = Mat4::trs({pivot.x * s.x * k, pivot.y * s.y * k, 0}, Quat::identity(), {k, k, k});
+        }
         return;
     }
-    Rect p = parentRect();
+    Rect p = c ? Rect{} : parentRect;
     Vec2 aMin = p.at(anchorMin), aMax = p.at(anchorMax);
     Vec2 span = aMax - aMin;
     Vec2 size = span + sizeDelta;
-    pivotInParent = aMin + Vec2(span.x * pivot.x, span.y * pivot.y) + anchoredPosition;
+    Vec2 at = aMin + Vec2(span.x * pivot.x, span.y * pivot.y) + anchoredPosition;
     out = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    if (!matrix) return;
+    if (c) *matrix = o.localToWorld();  // a world-space canvas sits where its object is
+    else *matrix = parentMatrix * Mat4::trs({at.x, at.y, o.localPosition().z}, o.localRotation(), o.localScale());
+}
+
+void RectTransform::resolveUp(Rect& out, Mat4* matrix) const {
+    Rect pr;
+    Mat4 pm;
+    const Canvas* c = rootCanvasOn(object());
+    if (RectTransform* p = c ? nullptr : parentTransform()) p->resolveUp(pr, matrix ? &pm : nullptr);
+    resolve(pr, pm, out, matrix);
 }
 
 Rect RectTransform::rect() const {
     Rect r;
-    Vec2 at;
-    place(r, at);
+    resolveUp(r, nullptr);
     return r;
 }
 
@@ -71,19 +86,10 @@ void RectTransform::stretchToParent() {
 }
 
 Mat4 RectTransform::matrix() const {
-    const SceneObject& o = object();
-    if (const Canvas* c = rootCanvasOn(o)) {
-        if (c->renderMode == RenderMode::WorldSpace) return o.localToWorld();
-        float s = c->scale();
-        Vec2 screen = c->size() * s;
-        return Mat4::trs({pivot.x * screen.x, pivot.y * screen.y, 0}, Quat::identity(), {s, s, s});
-    }
     Rect r;
-    Vec2 at;
-    place(r, at);
-    Mat4 parent;
-    if (RectTransform* p = parentTransform()) parent = p->matrix();
-    return parent * Mat4::trs({at.x, at.y, o.localPosition().z}, o.localRotation(), o.localScale());
+    Mat4 m;
+    resolveUp(r, &m);
+    return m;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -107,7 +113,11 @@ Rect RectTransform::outputBounds() const {
 }
 
 bool RectTransform::screenPointToLocalPoint(Vec2 screenPoint, const UiCamera* camera, Vec2& local) const {
-    Canvas* c = canvas();
+    return screenPointToPlane(matrix(), canvas(), screenPoint, camera, local);
+}
+
+bool RectTransform::screenPointToPlane(const Mat4& matrix, const Canvas* c, Vec2 screenPoint, const UiCamera* camera,
+                                       Vec2& local) {
     Vec3 origin, dir;
     bool world = c && c->renderMode == RenderMode::WorldSpace;
     if (!world) {
@@ -117,7 +127,7 @@ bool RectTransform::screenPointToLocalPoint(Vec2 screenPoint, const UiCamera* ca
         if (!camera) camera = c->eventCamera();
         if (!camera || !camera->screenRay(screenPoint, origin, dir)) return false;
     }
-    Mat4 inv = matrix().inverse();
+    Mat4 inv = matrix.inverse();
     Vec3 lo = inv.transformPoint(origin);
     Vec3 ld = inv.transformVector(dir);
     if (std::fabs(ld.z) < 1e-6f) return false;  // looking along the plane

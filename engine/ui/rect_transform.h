@@ -59,9 +59,16 @@ public:
     // The parent's rectangle in the parent's space (the canvas size at the root).
     Rect parentRect() const;
 
+    // Rectangle and (when asked) matrix from the parent's, so a walk down the tree
+    // places each element once.
+    void resolve(const Rect& parentRect, const Mat4& parentMatrix, Rect& rect, Mat4* matrix) const;
+    // The plane point under a screen point for an element placed by `matrix` in canvas `c`.
+    static bool screenPointToPlane(const Mat4& matrix, const Canvas* c, Vec2 screenPoint, const UiCamera* camera,
+                                   Vec2& local);
+
 private:
     RectTransform* parentTransform() const;
-    void place(Rect& rectOut, Vec2& pivotInParent) const;
+    void resolveUp(Rect& rect, Mat4* matrix) const;
 };
 
 }  // namespace sb

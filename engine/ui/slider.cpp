@@ -17,6 +17,12 @@ void Slider::onEnable() {
     updateVisuals();
 }
 
+// Content may set the value after the slider was enabled.
+void Slider::start() {
+    value_ = clampValue(value_);
+    updateVisuals();
+}
+
 float Slider::clampValue(float v) const {
     float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
     v = clamp(v, lo, hi);

@@ -36,6 +36,7 @@ public:
     Event<float> onValueChanged;
 
     void onEnable() override;
+    void start() override;
 
     float value() const { return value_; }
     void setValue(float v);

@@ -27,24 +27,52 @@ bool masks(const SceneObject& o) {
     return m && m->isActiveAndEnabled();
 }
 
-void paintTree(SceneObject& o, UiPainter& painter, std::vector<Rect>& clips, UiMesh& scratch) {
+// Where an element is: its rectangle and its matrix to the canvas's output space.
+struct Placement {
+    Rect rect;
+    Mat4 matrix;
+};
+
+// Objects without a rectangle get one only when they draw or clip; otherwise they
+// place their children as a rectangle would at the root.
+Placement place(SceneObject& o, const Placement& parent) {
+    RectTransform* r = o.get<RectTransform>();
+    if (!r && (o.get<Graphic>() || o.get<RectMask>() || o.get<Canvas>())) r = &RectTransform::of(o);
+    Placement p;
+    if (r) r->resolve(parent.rect, parent.matrix, p.rect, &p.matrix);
+    return p;
+}
+
+Rect boundsOf(const Placement& p) {
+    Vec2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
+    for (Vec2 f : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
+        Vec2 c = p.rect.at(f);
+        Vec3 q = p.matrix.transformPoint({c.x, c.y, 0});
+        mn = {std::min(mn.x, q.x), std::min(mn.y, q.y)};
+        mx = {std::max(mx.x, q.x), std::max(mx.y, q.y)};
+    }
+    return Rect::fromMinMax(mn, mx);
+}
+
+void paintTree(SceneObject& o, const Placement& parent, UiPainter& painter, std::vector<Rect>& clips,
+               UiMesh& scratch) {
     if (!o.activeInHierarchy()) return;
+    Placement at = place(o, parent);
     bool clip = masks(o);
     if (clip) {
-        clips.push_back(intersect(clips.back(), RectTransform::of(o).outputBounds()));
+        clips.push_back(intersect(clips.back(), boundsOf(at)));
         painter.pushClip(clips.back());
     }
     bool named = false;
     for (Graphic* g : o.getAll<Graphic>()) {
         if (!g->isActiveAndEnabled()) continue;
-        const UiMesh& m = g->mesh();
+        const UiMesh& m = g->mesh(at.rect);
         if (m.vertices.empty()) continue;
-        Mat4 toScreen = g->rectTransform().matrix();
         Color tint = g->tint();
         scratch.vertices.resize(m.vertices.size());
         for (size_t i = 0; i < m.vertices.size(); ++i) {
             const UiVertex& v = m.vertices[i];
-            Vec3 p = toScreen.transformPoint({v.position.x, v.position.y, 0});
+            Vec3 p = at.matrix.transformPoint({v.position.x, v.position.y, 0});
             scratch.vertices[i] = {{p.x, p.y}, v.uv, v.color * tint};
         }
         scratch.indices = m.indices;
@@ -52,7 +80,7 @@ void paintTree(SceneObject& o, UiPainter& painter, std::vector<Rect>& clips, UiM
         named = true;
         painter.drawMesh(scratch, g->texture());
     }
-    for (size_t i = 0; i < o.childCount(); ++i) paintTree(*o.child(i), painter, clips, scratch);
+    for (size_t i = 0; i < o.childCount(); ++i) paintTree(*o.child(i), at, painter, clips, scratch);
     if (clip) {
         clips.pop_back();
         painter.popClip();
@@ -60,19 +88,19 @@ void paintTree(SceneObject& o, UiPainter& painter, std::vector<Rect>& clips, UiM
 }
 
 // Children last-to-first, then the object's own graphics: the reverse of drawing order.
-void hitTree(SceneObject& o, Canvas& canvas, Vec2 screen, std::vector<UiRaycastHit>& out) {
+void hitTree(SceneObject& o, const Placement& parent, Canvas& canvas, Vec2 screen, std::vector<UiRaycastHit>& out) {
     if (!o.activeInHierarchy()) return;
+    Placement at = place(o, parent);
     const UiCamera* camera = canvas.eventCamera();
-    if (masks(o) && !RectTransform::of(o).containsScreenPoint(screen, camera)) return;
-    for (size_t i = o.childCount(); i-- > 0;) hitTree(*o.child(i), canvas, screen, out);
+    Vec2 local;
+    bool onPlane = RectTransform::screenPointToPlane(at.matrix, &canvas, screen, camera, local);
+    if (masks(o) && !(onPlane && at.rect.contains(local))) return;
+    for (size_t i = o.childCount(); i-- > 0;) hitTree(*o.child(i), at, canvas, screen, out);
+    if (!onPlane || !at.rect.contains(local)) return;
     auto graphics = o.getAll<Graphic>();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
-        if (!g->isActiveAndEnabled() || !g->raycastTarget()) continue;
-        Vec2 local;
-        if (!g->rectTransform().screenPointToLocalPoint(screen, camera, local)) continue;
-        if (!g->rectTransform().rect().contains(local)) continue;
-        out.push_back({g, &o, &canvas, camera, local});
+        if (g->isActiveAndEnabled() && g->raycastTarget()) out.push_back({g, &o, &canvas, camera, local});
     }
 }
 
@@ -129,7 +157,7 @@ void UiSystem::paint(UiPainter& painter) {
     std::vector<Rect> clips{Rect(0, 0, screen_.x, screen_.y)};
     UiMesh scratch;
     for (Canvas* c : canvases())
-        if (c->renderMode == RenderMode::ScreenSpaceOverlay) paintTree(c->object(), painter, clips, scratch);
+        if (c->renderMode == RenderMode::ScreenSpaceOverlay) paintTree(c->object(), {}, painter, clips, scratch);
     painter.end();
 }
 
@@ -137,7 +165,7 @@ std::vector<UiRaycastHit> UiSystem::raycast(Vec2 screenPoint) {
     refreshLayout();
     std::vector<UiRaycastHit> out;
     auto cs = canvases();
-    for (auto it = cs.rbegin(); it != cs.rend(); ++it) hitTree((*it)->object(), **it, screenPoint, out);
+    for (auto it = cs.rbegin(); it != cs.rend(); ++it) hitTree((*it)->object(), {}, **it, screenPoint, out);
     return out;
 }
 

@@ -71,7 +71,7 @@ TEST(UiButton, ClickRunsContentActionsThenCodeListenersInTheOrderAdded) {
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "first", "second", "late"}));
 }
 
-TEST(UiButton, BadBindingsAreReportedWhenTheButtonWakesAndSkippedOnClick) {
+TEST(UiButton, BadBindingsAreReportedWhenTheButtonStartsAndSkippedOnClick) {
     LogCapture log;
     UiWorld ui;
     ui.root->add<Menu>();
@@ -81,6 +81,7 @@ TEST(UiButton, BadBindingsAreReportedWhenTheButtonWakesAndSkippedOnClick) {
         button = ui.box("play", {}, {100, 40})->add<Button>();
         button->onClick.actions = {action(nullptr, "Resume"), action(ui.root, "Resmue"), action(ui.root, "Resume")};
     }
+    ui.world.frame(1.0f / 60);  // checked when the button starts
     EXPECT_TRUE(log.containsError("button 'UI/play': click action 0 (\"Resume\") has no target"));
     EXPECT_TRUE(log.containsError("button 'UI/play': click action 1: nothing on 'UI' answers \"Resmue\""));
     EXPECT_EQ(log.errors().size(), 2u);
