@@ -11,6 +11,7 @@
 #include "engine/ui/ui_system.h"
 
 using namespace sb;
+using namespace sb::ui;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/graphic.h"
 
-namespace sb {
+namespace sb::ui {
 
 [[maybe_unused]] static const auto buttonType = registerComponent<Button>("Button");
 
@@ -93,4 +93,4 @@ void Button::OnPointerClick(PointerEventData&) { press(); }
 
 void Button::OnSubmit(BaseEventData&) { press(); }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -11,7 +11,7 @@
 
 #include "engine/ui/selectable.h"
 
-namespace sb {
+namespace sb::ui {
 
 enum class ArgumentType { None, Int, Float, Text, Bool, Object };
 inline std::span<const EnumEntry> enumNames(ArgumentType*) {
@@ -79,4 +79,4 @@ public:
     void OnSubmit(BaseEventData& e) override;
 };
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -8,7 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
-namespace sb {
+namespace sb::ui {
 
 [[maybe_unused]] static const auto canvasType = registerComponent<Canvas>("Canvas");
 
@@ -46,4 +46,4 @@ Vec2 Canvas::size() const {
     return UiSystem::of(world()).screenSize() / scale();
 }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -7,7 +7,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/math.h"
 
-namespace sb {
+namespace sb::ui {
 
 class UiCamera;
 
@@ -64,4 +64,4 @@ private:
     const UiCamera* camera_ = nullptr;
 };
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -3,7 +3,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
-namespace sb {
+namespace sb::ui {
 
 class EventSystem;
 class UiCamera;
@@ -45,4 +45,4 @@ struct AxisEventData : BaseEventData {
     using BaseEventData::BaseEventData;
 };
 
-}  // namespace sb
+}  // namespace sb::ui

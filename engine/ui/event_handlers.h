@@ -4,7 +4,7 @@
 // The callback names are the game's own (PascalCase), so game widgets override them.
 #include "engine/ui/event_data.h"
 
-namespace sb {
+namespace sb::ui {
 
 struct PointerEnterHandler { virtual ~PointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData& e) = 0; };
 struct PointerExitHandler { virtual ~PointerExitHandler() = default; virtual void OnPointerExit(PointerEventData& e) = 0; };
@@ -26,4 +26,4 @@ struct MoveHandler { virtual ~MoveHandler() = default; virtual void OnMove(AxisE
 struct SubmitHandler { virtual ~SubmitHandler() = default; virtual void OnSubmit(BaseEventData& e) = 0; };
 struct CancelHandler { virtual ~CancelHandler() = default; virtual void OnCancel(BaseEventData& e) = 0; };
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
 
-namespace sb {
+namespace sb::ui {
 
 [[maybe_unused]] static const auto eventSystemType = registerComponent<EventSystem>("EventSystem");
 
@@ -189,4 +189,4 @@ void EventSystem::setSelected(SceneObject* object, BaseEventData* data) {
     selecting_ = false;
 }
 
-}  // namespace sb
+}  // namespace sb::ui

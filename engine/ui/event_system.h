@@ -13,7 +13,7 @@
 #include "engine/ui/event_data.h"
 #include "engine/ui/event_handlers.h"
 
-namespace sb {
+namespace sb::ui {
 
 class EventSystem : public Component {
 public:
@@ -104,4 +104,4 @@ SceneObject* EventSystem::executeHierarchy(SceneObject* start, Fn&& fn) {
     return o && execute<H>(o, fn) ? o : nullptr;
 }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -3,7 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
 
-namespace sb {
+namespace sb::ui {
 
 RectTransform& Graphic::rectTransform() const { return RectTransform::of(object()); }
 
@@ -37,4 +37,4 @@ void MeshEffect::markGraphicDirty() {
     for (Graphic* g : object().getAll<Graphic>()) g->setDirty();
 }
 
-}  // namespace sb
+}  // namespace sb::ui

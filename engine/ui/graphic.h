@@ -5,7 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/ui_types.h"
 
-namespace sb {
+namespace sb::ui {
 
 class RectTransform;
 
@@ -64,4 +64,4 @@ protected:
     void markGraphicDirty();
 };
 
-}  // namespace sb
+}  // namespace sb::ui

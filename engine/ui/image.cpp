@@ -2,7 +2,7 @@
 
 #include "engine/ui/rect_transform.h"
 
-namespace sb {
+namespace sb::ui {
 
 [[maybe_unused]] static const auto imageType = registerComponent<Image>("Image");
 
@@ -66,4 +66,4 @@ void Image::populateMesh(UiMesh& mesh, const Rect& rect) {
     mesh.addQuad(v(f0.x, f0.y), v(f1.x, f0.y), v(f1.x, f1.y), v(f0.x, f1.y));
 }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -8,7 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/sprite.h"
 
-namespace sb {
+namespace sb::ui {
 
 enum class ImageType { Simple, Filled };
 inline std::span<const EnumEntry> enumNames(ImageType*) {
@@ -66,4 +66,4 @@ private:
     float fillAmount_ = 1;       // 0..1, for Filled
 };
 
-}  // namespace sb
+}  // namespace sb::ui

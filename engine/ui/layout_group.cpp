@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
 
-namespace sb {
+namespace sb::ui {
 
 [[maybe_unused]] static const auto layoutGroupType = registerComponent<LayoutGroup>("LayoutGroup");
 
@@ -130,4 +130,4 @@ void LayoutGroup::apply() {
     }
 }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -8,7 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/ui_types.h"
 
-namespace sb {
+namespace sb::ui {
 
 enum class LayoutKind { Vertical, Horizontal, Grid };
 inline std::span<const EnumEntry> enumNames(LayoutKind*) {
@@ -65,4 +65,4 @@ private:
     int gridColumns(float innerWidth, size_t count) const;
 };
 
-}  // namespace sb
+}  // namespace sb::ui

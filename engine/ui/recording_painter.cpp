@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_object.h"
 
-namespace sb {
+namespace sb::ui {
 
 void RecordingPainter::begin(Vec2 screenSize) {
     draws_.clear();
@@ -30,4 +30,4 @@ std::vector<std::string> RecordingPainter::order() const {
     return out;
 }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -2,11 +2,11 @@
 // Clips the drawing and the pointer hits of everything below its object to its rectangle.
 #include "engine/core/component_registry.h"
 
-namespace sb {
+namespace sb::ui {
 
 class RectMask : public Component {
 public:
     template <class Visit> void fields(Visit&) {}
 };
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -6,7 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_camera.h"
 
-namespace sb {
+namespace sb::ui {
 
 [[maybe_unused]] static const auto rectTransformType = registerComponent<RectTransform>("RectTransform");
 
@@ -142,4 +142,4 @@ bool RectTransform::containsScreenPoint(Vec2 screenPoint, const UiCamera* camera
     return screenPointToLocalPoint(screenPoint, camera, local) && rect().contains(local);
 }
 
-}  // namespace sb
+}  // namespace sb::ui

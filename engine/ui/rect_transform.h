@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/ui_types.h"
 
-namespace sb {
+namespace sb::ui {
 
 class Canvas;
 class UiCamera;
@@ -71,4 +71,4 @@ private:
     void resolveUp(Rect& rect, Mat4* matrix) const;
 };
 
-}  // namespace sb
+}  // namespace sb::ui

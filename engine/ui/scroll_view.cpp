@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 
-namespace sb {
+namespace sb::ui {
 
 [[maybe_unused]] static const auto scrollViewType = registerComponent<ScrollView>("ScrollView");
 
@@ -141,4 +141,4 @@ void ScrollView::OnScroll(PointerEventData& e) {
     moveContentTo(content->anchoredPosition + d * scrollSensitivity);
 }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -12,7 +12,7 @@
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/ui_types.h"
 
-namespace sb {
+namespace sb::ui {
 
 class RectTransform;
 
@@ -81,4 +81,4 @@ private:
     Vec2 lastPosition_;
 };
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -5,7 +5,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
-namespace sb {
+namespace sb::ui {
 
 Graphic* Selectable::graphic() const { return targetGraphic ? targetGraphic.get() : get<Graphic>(); }
 
@@ -140,4 +140,4 @@ void Selectable::OnMove(AxisEventData& e) {
     if (next && next->isActiveAndEnabled() && e.eventSystem) e.eventSystem->setSelected(&next->object(), &e);
 }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -8,7 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/event_handlers.h"
 
-namespace sb {
+namespace sb::ui {
 
 class Graphic;
 class RectTransform;
@@ -121,4 +121,4 @@ protected:
     bool hasSelection_ = false;
 };
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -7,7 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
-namespace sb {
+namespace sb::ui {
 
 [[maybe_unused]] static const auto sliderType = registerComponent<Slider>("Slider");
 
@@ -113,4 +113,4 @@ void Slider::OnMove(AxisEventData& e) {
     setValue(value_ + (increase ? step : -step));
 }
 
-}  // namespace sb
+}  // namespace sb::ui

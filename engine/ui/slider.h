@@ -6,7 +6,7 @@
 #include "engine/core/event.h"
 #include "engine/ui/selectable.h"
 
-namespace sb {
+namespace sb::ui {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 inline std::span<const EnumEntry> enumNames(SliderDirection*) {
@@ -68,4 +68,4 @@ private:
     float value_ = 0;
 };
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -1,6 +1,6 @@
 #include "engine/ui/sprite.h"
 
-namespace sb {
+namespace sb::ui {
 
 Sprite::Sprite(std::shared_ptr<Asset> texture, Vec2 textureSize, Rect region, Vec2 pivot, float pixelsPerUnit)
     : texture_(std::move(texture)), textureSize_(textureSize), region_(region), pivot_(pivot),
@@ -22,4 +22,4 @@ Vec2 Sprite::uvMax() const {
     return {(region_.x + region_.width) / textureSize_.x, (region_.y + region_.height) / textureSize_.y};
 }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/ui_types.h"
 
-namespace sb {
+namespace sb::ui {
 
 class Sprite : public Asset {
 public:
@@ -36,4 +36,4 @@ private:
     float pixelsPerUnit_ = 100.0f;
 };
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace sb {
+namespace sb::ui {
 
 [[maybe_unused]] static const auto textType = registerComponent<Text>("Text");
 
@@ -110,4 +110,4 @@ void Text::populateMesh(UiMesh& mesh, const Rect& rect) {
     }
 }
 
-}  // namespace sb
+}  // namespace sb::ui

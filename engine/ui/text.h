@@ -8,7 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_font.h"
 
-namespace sb {
+namespace sb::ui {
 
 class Text : public Graphic {
 public:
@@ -58,4 +58,4 @@ private:
     float lineSpacing_ = 1;        // times the font's line height
 };
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_camera.h"
 
-namespace sb {
+namespace sb::ui {
 
 namespace {
 // Mat4::transformPoint is affine; unprojecting needs the divide by w.
@@ -28,4 +28,4 @@ bool MatrixCamera::screenRay(Vec2 p, Vec3& origin, Vec3& direction) const {
     return true;
 }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -2,7 +2,7 @@
 // A camera as the interface needs it: the world ray under a screen point.
 #include "engine/core/math.h"
 
-namespace sb {
+namespace sb::ui {
 
 class UiCamera {
 public:
@@ -22,4 +22,4 @@ private:
     Vec2 viewport_;
 };
 
-}  // namespace sb
+}  // namespace sb::ui

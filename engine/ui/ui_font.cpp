@@ -1,6 +1,6 @@
 #include "engine/ui/ui_font.h"
 
-namespace sb {
+namespace sb::ui {
 
 namespace {
 std::shared_ptr<UiFont>& fallbackSlot() {
@@ -42,4 +42,4 @@ char32_t nextCodePoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -7,7 +7,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
 
-namespace sb {
+namespace sb::ui {
 
 struct UiGlyph {
     Vec2 min, max;       // box relative to the pen on the baseline, interface units
@@ -44,4 +44,4 @@ private:
 // Decodes one UTF-8 code point at `i`, advancing it; malformed bytes read as U+FFFD.
 char32_t nextCodePoint(std::string_view text, size_t& i);
 
-}  // namespace sb
+}  // namespace sb::ui

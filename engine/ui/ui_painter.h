@@ -8,8 +8,10 @@
 #include "engine/ui/ui_types.h"
 
 namespace sb {
-
 class SceneObject;
+}
+
+namespace sb::ui {
 
 class UiPainter {
 public:
@@ -55,4 +57,4 @@ private:
     Vec2 screen_;
 };
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -10,7 +10,7 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 
-namespace sb {
+namespace sb::ui {
 
 [[maybe_unused]] static const auto rectMaskType = registerComponent<RectMask>("RectMask");
 
@@ -169,4 +169,4 @@ std::vector<UiRaycastHit> UiSystem::raycast(Vec2 screenPoint) {
     return out;
 }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -8,8 +8,10 @@
 #include "engine/ui/ui_types.h"
 
 namespace sb {
-
 class World;
+}
+
+namespace sb::ui {
 class Canvas;
 class EventSystem;
 class Graphic;
@@ -59,4 +61,4 @@ private:
     std::vector<Ref<EventSystem>> eventSystems_;
 };
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_types.h"
 
-namespace sb {
+namespace sb::ui {
 
 void UiMesh::addQuad(const UiVertex& bl, const UiVertex& br, const UiVertex& tr, const UiVertex& tl) {
     auto base = uint32_t(vertices.size());
@@ -13,4 +13,4 @@ Vec2 anchorFraction(TextAnchor a) {
     return {float(i % 3) * 0.5f, 1.0f - float(i / 3) * 0.5f};
 }
 
-}  // namespace sb
+}  // namespace sb::ui

@@ -10,7 +10,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
 
-namespace sb {
+namespace sb::ui {
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;  // x, y: the bottom-left corner
@@ -58,4 +58,4 @@ inline std::span<const EnumEntry> enumNames(TextAnchor*) {
 // 0 left / bottom, 0.5 centre, 1 right / top.
 Vec2 anchorFraction(TextAnchor a);
 
-}  // namespace sb
+}  // namespace sb::ui

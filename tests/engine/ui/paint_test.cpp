@@ -6,6 +6,7 @@
 #include "ui_fixture.h"
 
 using namespace sb;
+using namespace sb::ui;
 using namespace uitest;
 
 namespace {

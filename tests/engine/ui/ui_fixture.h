@@ -14,12 +14,14 @@
 
 namespace uitest {
 
+using namespace sb::ui;
+
 inline void expectNear(sb::Vec2 got, sb::Vec2 want, float tolerance = 1e-3f) {
     EXPECT_NEAR(got.x, want.x, tolerance);
     EXPECT_NEAR(got.y, want.y, tolerance);
 }
 
-inline void expectRect(const sb::Rect& got, const sb::Rect& want, float tolerance = 1e-3f) {
+inline void expectRect(const sb::ui::Rect& got, const sb::ui::Rect& want, float tolerance = 1e-3f) {
     EXPECT_NEAR(got.x, want.x, tolerance);
     EXPECT_NEAR(got.y, want.y, tolerance);
     EXPECT_NEAR(got.width, want.width, tolerance);
@@ -29,25 +31,25 @@ inline void expectRect(const sb::Rect& got, const sb::Rect& want, float toleranc
 struct UiWorld {
     sb::World world;
     sb::SceneObject* root = nullptr;
-    sb::Canvas* canvas = nullptr;
-    sb::EventSystem* events = nullptr;
+    sb::ui::Canvas* canvas = nullptr;
+    sb::ui::EventSystem* events = nullptr;
 
     explicit UiWorld(sb::Vec2 screen = {1280, 720}) {
-        sb::UiSystem::of(world).setScreenSize(screen);
+        sb::ui::UiSystem::of(world).setScreenSize(screen);
         root = world.create("UI");
-        canvas = root->add<sb::Canvas>();
-        events = world.create("EventSystem")->add<sb::EventSystem>();
+        canvas = root->add<sb::ui::Canvas>();
+        events = world.create("EventSystem")->add<sb::ui::EventSystem>();
     }
 
-    sb::UiSystem& ui() { return sb::UiSystem::of(world); }
+    sb::ui::UiSystem& ui() { return sb::ui::UiSystem::of(world); }
 
     // An element at `position` (centre anchors, centre pivot) of `size`, with an image.
     sb::SceneObject* box(const std::string& name, sb::Vec2 position, sb::Vec2 size, sb::SceneObject* parent = nullptr) {
         sb::SceneObject* o = world.create(name, parent ? parent : root);
-        auto& r = sb::RectTransform::of(*o);
+        auto& r = sb::ui::RectTransform::of(*o);
         r.anchoredPosition = position;
         r.sizeDelta = size;
-        o->add<sb::Image>();
+        o->add<sb::ui::Image>();
         return o;
     }
 
