@@ -21,7 +21,7 @@ struct BaseEventData {
 
 struct PointerEventData : BaseEventData {
     int pointerId = 0;
-    Vec2 position;          // screen pixels, bottom-left origin
+    Vec2 position;          // window pixels, top-left origin
     Vec2 delta;             // since the last event of this pointer
     Vec2 pressPosition;
     const UiCamera* pressEventCamera = nullptr;  // null over an overlay canvas

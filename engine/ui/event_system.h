@@ -32,7 +32,7 @@ public:
     // The most recently enabled event system of the world, or null.
     static EventSystem* current(World& world);
 
-    // Input feed. Positions are screen pixels from the bottom-left.
+    // Input feed. Positions are window pixels from the top-left, as devices report them.
     void pointerDown(int pointerId, Vec2 position);
     // A pressed pointer drags; a free one (the mouse) hovers.
     void pointerMove(int pointerId, Vec2 position);

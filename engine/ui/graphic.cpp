@@ -29,7 +29,7 @@ const UiMesh& Graphic::mesh(const Rect& r) {
 }
 
 void Graphic::populateMesh(UiMesh& mesh, const Rect& r) {
-    auto v = [&](Vec2 f) { return UiVertex{r.at(f), f, color_}; };
+    auto v = [&](Vec2 f) { return UiVertex{r.at(f), {f.x, 1 - f.y}, color_}; };
     mesh.addQuad(v({0, 0}), v({1, 0}), v({1, 1}), v({0, 1}));
 }
 

@@ -60,8 +60,9 @@ void Image::populateMesh(UiMesh& mesh, const Rect& rect) {
         if (fillFromEnd_) lo = 1 - fillAmount_;
         else hi = fillAmount_;
     }
+    // uv0 is the region's top-left, so v falls as y rises.
     auto v = [&](float fx, float fy) {
-        return UiVertex{r.at({fx, fy}), {uv0.x + (uv1.x - uv0.x) * fx, uv0.y + (uv1.y - uv0.y) * fy}, color_};
+        return UiVertex{r.at({fx, fy}), {uv0.x + (uv1.x - uv0.x) * fx, uv1.y + (uv0.y - uv1.y) * fy}, color_};
     };
     mesh.addQuad(v(f0.x, f0.y), v(f1.x, f0.y), v(f1.x, f1.y), v(f0.x, f1.y));
 }

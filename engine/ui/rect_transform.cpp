@@ -42,8 +42,9 @@ void RectTransform::resolve(const Rect& parentRect, const Mat4& parentMatrix, Re
         Vec2 s = c->size();
         out = {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
         if (matrix) {
+            // Interface y runs up, window y down.
             float k = c->scale();
-            *matrix = Mat4::trs({pivot.x * s.x * k, pivot.y * s.y * k, 0}, Quat::identity(), {k, k, k});
+            *matrix = Mat4::trs({pivot.x * s.x * k, (1 - pivot.y) * s.y * k, 0}, Quat::identity(), {k, -k, k});
         }
         return;
     }

@@ -75,8 +75,9 @@ Selectable* Selectable::findSelectable(MoveDirection dir) const {
     if (horizontal && navigation.mode == NavigationMode::Vertical) return nullptr;
     if (!horizontal && navigation.mode == NavigationMode::Horizontal) return nullptr;
 
+    // On screen, where y runs down.
     Vec2 d = dir == MoveDirection::Left ? Vec2{-1, 0} : dir == MoveDirection::Right ? Vec2{1, 0}
-           : dir == MoveDirection::Up   ? Vec2{0, 1}  : Vec2{0, -1};
+           : dir == MoveDirection::Up   ? Vec2{0, -1} : Vec2{0, 1};
     // From the edge of this widget facing the direction, prefer candidates that lie
     // straight ahead and close: score = along / distance squared.
     Rect own = rectTransform().outputBounds();

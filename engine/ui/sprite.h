@@ -12,7 +12,8 @@ namespace sb::ui {
 class Sprite : public Asset {
 public:
     Sprite() = default;
-    // region in texture pixels from the texture's bottom-left; pivot as a fraction of the region.
+    // region in texture pixels from the texture's top-left (images are stored top row
+    // first); pivot as a fraction of the region, from its bottom-left.
     Sprite(std::shared_ptr<Asset> texture, Vec2 textureSize, Rect region, Vec2 pivot = {0.5f, 0.5f},
            float pixelsPerUnit = 100.0f);
     // A sprite over the whole texture.
@@ -24,7 +25,7 @@ public:
     Rect region() const { return region_; }
     Vec2 pivot() const { return pivot_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
-    // Texture coordinates of the region's corners, 0..1 with v up.
+    // Texture coordinates of the region's top-left and bottom-right corners, 0..1.
     Vec2 uvMin() const;
     Vec2 uvMax() const;
 

@@ -102,8 +102,9 @@ void Text::populateMesh(UiMesh& mesh, const Rect& rect) {
                 return UiVertex{{x + px, baseline + py}, {u, w}, color_};
             };
             if (g.max.x > g.min.x && g.max.y > g.min.y)
-                mesh.addQuad(v(g.min.x, g.min.y, g.uvMin.x, g.uvMin.y), v(g.max.x, g.min.y, g.uvMax.x, g.uvMin.y),
-                             v(g.max.x, g.max.y, g.uvMax.x, g.uvMax.y), v(g.min.x, g.max.y, g.uvMin.x, g.uvMax.y));
+                // The glyph's bottom corners take the atlas's lower (larger v) edge.
+                mesh.addQuad(v(g.min.x, g.min.y, g.uvMin.x, g.uvMax.y), v(g.max.x, g.min.y, g.uvMax.x, g.uvMax.y),
+                             v(g.max.x, g.max.y, g.uvMax.x, g.uvMin.y), v(g.min.x, g.max.y, g.uvMin.x, g.uvMin.y));
             x += g.advance;
         }
         baseline -= step;

@@ -18,7 +18,7 @@ MatrixCamera::MatrixCamera(const Mat4& viewProjection, Vec2 viewportSize)
 bool MatrixCamera::screenRay(Vec2 p, Vec3& origin, Vec3& direction) const {
     if (viewport_.x <= 0 || viewport_.y <= 0) return false;
     float nx = p.x / viewport_.x * 2.0f - 1.0f;
-    float ny = p.y / viewport_.y * 2.0f - 1.0f;
+    float ny = 1.0f - p.y / viewport_.y * 2.0f;
     Vec3 nearP = project(inverse_, {nx, ny, -1.0f});
     Vec3 farP = project(inverse_, {nx, ny, 1.0f});
     Vec3 d = farP - nearP;

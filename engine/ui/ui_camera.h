@@ -7,7 +7,7 @@ namespace sb::ui {
 class UiCamera {
 public:
     virtual ~UiCamera() = default;
-    // screenPoint in pixels from the bottom-left. False when the camera cannot answer.
+    // screenPoint in window pixels from the top-left. False when the camera cannot answer.
     virtual bool screenRay(Vec2 screenPoint, Vec3& origin, Vec3& direction) const = 0;
 };
 

@@ -11,7 +11,7 @@ namespace sb::ui {
 
 struct UiGlyph {
     Vec2 min, max;       // box relative to the pen on the baseline, interface units
-    Vec2 uvMin, uvMax;   // in the atlas, v up
+    Vec2 uvMin, uvMax;   // the glyph's top-left and bottom-right in the atlas, 0..1
     float advance = 0;   // pen movement, interface units
 };
 

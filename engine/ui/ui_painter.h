@@ -1,6 +1,6 @@
 #pragma once
-// What the interface needs from a 2D overlay renderer. Meshes arrive in screen pixels
-// (bottom-left origin, y up), in drawing order: each one covers what came before.
+// What the interface needs from a 2D overlay renderer. Meshes arrive in window pixels
+// (top-left origin, y down), in drawing order: each one covers what came before.
 #include <string>
 #include <vector>
 
@@ -21,7 +21,8 @@ public:
     virtual void beginObject(const SceneObject& /*object*/) {}
     // texture: a sprite's texture or a font atlas; null means plain vertex colours.
     virtual void drawMesh(const UiMesh& mesh, const Asset* texture) = 0;
-    // Clips nest: a new one is intersected with the current one by the caller.
+    // Window pixels, top-left corner first. Clips nest: the interface has already cut
+    // a new one to the current one.
     virtual void pushClip(const Rect& screenRect) = 0;
     virtual void popClip() = 0;
     virtual void end() = 0;

@@ -32,7 +32,7 @@ public:
     static UiSystem& of(World& world);
 
     World& world() const { return world_; }
-    // Window size in pixels; the renderer keeps it current.
+    // Window size in pixels; whoever owns the window keeps it current.
     Vec2 screenSize() const { return screen_; }
     void setScreenSize(Vec2 pixels) { screen_ = pixels; }
 

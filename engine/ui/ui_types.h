@@ -1,8 +1,9 @@
 #pragma once
 // Plain types shared by the user-interface toolkit: rectangles, meshes, alignment.
 //
-// Interface space: x right, y up. Screen points are pixels from the window's
-// bottom-left corner, y up (the input side flips a top-left origin).
+// Interface space, inside canvases: x right, y up. Screen points are window pixels
+// from the top-left corner, y down, as the devices and the 2D overlay have them;
+// a canvas's matrix does the flip.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -13,7 +14,7 @@
 namespace sb::ui {
 
 struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;  // x, y: the bottom-left corner
+    float x = 0, y = 0, width = 0, height = 0;  // x, y: the smallest corner (bottom-left in interface space)
 
     constexpr Rect() = default;
     constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
@@ -25,14 +26,14 @@ struct Rect {
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Edges count as inside, so two touching buttons share their border.
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-    // A point given as a fraction of the size (0,0 bottom-left, 1,1 top-right).
+    // A point given as a fraction of the size (0,0 the smallest corner).
     Vec2 at(Vec2 fraction) const { return {x + width * fraction.x, y + height * fraction.y}; }
     bool operator==(const Rect&) const = default;
 };
 
 struct UiVertex {
     Vec2 position;  // interface units in the graphic's own rectangle space (or pixels once painted)
-    Vec2 uv;
+    Vec2 uv;        // 0..1, top-left origin
     Color color;
 };
 

@@ -13,7 +13,7 @@ namespace {
 struct PlacementCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    Rect expectedScreen;  // parent: 400x200 centred on a 1280x720 screen, so its corner is (440, 260)
+    Rect expectedScreen;  // window pixels, top-left origin; the 400x200 parent spans (440, 260) to (840, 460)
 };
 void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
@@ -36,9 +36,9 @@ TEST_P(UiRectPlacement, AnchorsPivotAndPositionGiveTheScreenRectangle) {
 INSTANTIATE_TEST_SUITE_P(
     Ui, UiRectPlacement,
     testing::Values(
-        PlacementCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {600, 355, 100, 50}},
-        PlacementCase{"topLeftCornerPivot", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {60, 40}, {445, 415, 60, 40}},
-        PlacementCase{"bottomRightPivotOffCentre", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {30, 30}, {810, 260, 30, 30}},
+        PlacementCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {600, 315, 100, 50}},
+        PlacementCase{"topLeftCornerPivot", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {60, 40}, {445, 265, 60, 40}},
+        PlacementCase{"bottomRightPivotOffCentre", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {30, 30}, {810, 430, 30, 30}},
         PlacementCase{"stretchedWithMargins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {450, 280, 380, 160}},
         // The anchored position starts at the point between the anchors that the pivot picks.
         PlacementCase{"stretchedAcrossPivotLeft", {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {10, 0}, {-40, 20}, {450, 350, 360, 20}}),
@@ -106,9 +106,9 @@ TEST(UiCanvas, ElementsAnchoredToACornerFollowAResizedWindow) {
     SceneObject* o = ui.box("pause", {0, 0}, {80, 80});
     auto& r = RectTransform::of(*o);
     r.anchorMin = r.anchorMax = r.pivot = {1, 1};
-    expectRect(r.outputBounds(), {1200, 640, 80, 80});
+    expectRect(r.outputBounds(), {1200, 0, 80, 80});
     ui.ui().setScreenSize({2520, 1080});  // scale 1.5: the button grows and stays in the corner
-    expectRect(r.outputBounds(), {2520 - 120, 1080 - 120, 120, 120});
+    expectRect(r.outputBounds(), {2520 - 120, 0, 120, 120});
 }
 
 TEST(UiScreenToLocal, OverlayPointsMapIntoScaledAndRotatedRectangles) {
@@ -123,9 +123,10 @@ TEST(UiScreenToLocal, OverlayPointsMapIntoScaledAndRotatedRectangles) {
         ASSERT_TRUE(r.screenPointToLocalPoint({s.x, s.y}, nullptr, back));
         expectNear(back, local, 1e-2f);
     }
-    // The centre of the joystick sits at canvas (-400, -200) x 1.5 from the screen centre.
+    // The centre of the joystick sits at canvas (-400, -200) x 1.5 from the screen centre,
+    // which is below it on a window whose y runs down.
     Vec2 centre;
-    ASSERT_TRUE(r.screenPointToLocalPoint({960 - 600, 540 - 300}, nullptr, centre));
+    ASSERT_TRUE(r.screenPointToLocalPoint({960 - 600, 540 + 300}, nullptr, centre));
     expectNear(centre, {0, 0}, 1e-2f);
 }
 
@@ -179,17 +180,17 @@ TEST(UiLayoutGroup, VerticalStacksFromTheTopAndFitsItsContent) {
     f.group->fitWidth = f.group->fitHeight = true;
     f.items[1]->setActive(false);  // inactive children take no room
     f.ui().refreshLayout();
-    expectRect(f.screen(f.list), {0, 720 - (5 + 30 + 4 + 10 + 15), 10 + 100 + 20, 5 + 30 + 4 + 10 + 15});
-    expectRect(f.screen(f.items[0]), {10, 720 - 5 - 30, 100, 30});
-    expectRect(f.screen(f.items[2]), {10, 720 - 5 - 30 - 4 - 10, 80, 10});
+    expectRect(f.screen(f.list), {0, 0, 10 + 100 + 20, 5 + 30 + 4 + 10 + 15});
+    expectRect(f.screen(f.items[0]), {10, 5, 100, 30});
+    expectRect(f.screen(f.items[2]), {10, 5 + 30 + 4, 80, 10});
 }
 
 TEST(UiLayoutGroup, HorizontalRowAlignsChildrenAndCanTakeTheirHeight) {
     LayoutFixture f(LayoutKind::Horizontal, {{50, 20}, {70, 40}});
     f.group->childAlignment = TextAnchor::MiddleCenter;
     f.ui().refreshLayout();
-    // Inner box: x 10..280, y from 720-5 down to 720-285; content 50+4+70 = 124 wide, centred.
-    float innerMidY = 720 - 5 - 140;
+    // Inner box: x 10..280, y 5..285 from the top; content 50+4+70 = 124 wide, centred.
+    float innerMidY = 5 + 140;
     expectRect(f.screen(f.items[0]), {10 + (270 - 124) / 2.0f, innerMidY - 10, 50, 20});
     expectRect(f.screen(f.items[1]), {10 + (270 - 124) / 2.0f + 54, innerMidY - 20, 70, 40});
     f.group->controlChildHeight = true;
@@ -206,16 +207,16 @@ TEST(UiLayoutGroup, GridFillsRowsAndANewChildAtTheEndIsPlacedLast) {
     f.group->fitHeight = true;
     SceneObject* extra = f.box("extra", {}, {5, 5}, f.list);
     f.ui().refreshLayout();
-    expectRect(f.screen(f.items[0]), {0, 670, 80, 50});
-    expectRect(f.screen(f.items[1]), {90, 670, 80, 50});
-    expectRect(f.screen(f.items[2]), {0, 614, 80, 50});
-    expectRect(f.screen(extra), {90, 614, 80, 50});
+    expectRect(f.screen(f.items[0]), {0, 0, 80, 50});
+    expectRect(f.screen(f.items[1]), {90, 0, 80, 50});
+    expectRect(f.screen(f.items[2]), {0, 56, 80, 50});
+    expectRect(f.screen(extra), {90, 56, 80, 50});
     EXPECT_FLOAT_EQ(RectTransform::of(*f.list).height(), 106);
     // Moving the new child to the front reflows the others.
     extra->setAsFirstSibling();
     f.ui().refreshLayout();
-    expectRect(f.screen(extra), {0, 670, 80, 50});
-    expectRect(f.screen(f.items[2]), {90, 614, 80, 50});
+    expectRect(f.screen(extra), {0, 0, 80, 50});
+    expectRect(f.screen(f.items[2]), {90, 56, 80, 50});
 }
 
 TEST(UiLayoutGroup, NestedContainersMeasureInnerOnesFirst) {

@@ -49,7 +49,7 @@ TEST(UiImage, QuadInScreenPixelsWithSpriteRegionColourTintAndFill) {
     SceneObject* o = ui.box("portrait", {100, 0}, {80, 40});
     auto* image = o->get<Image>();
     auto texture = std::make_shared<FakeTexture>();
-    image->setSprite(std::make_shared<Sprite>(texture, Vec2{256, 128}, Rect{64, 32, 128, 64}));
+    image->setSprite(std::make_shared<Sprite>(texture, Vec2{256, 128}, Rect{64, 16, 128, 64}));
     image->setColor({1, 0, 0, 0.5f});
     image->setTint({0.5f, 1, 1, 1});
 
@@ -60,8 +60,9 @@ TEST(UiImage, QuadInScreenPixelsWithSpriteRegionColourTintAndFill) {
     EXPECT_EQ(d->texture, texture.get());
     expectRect(bounds(d->mesh), {960 + 150 - 60, 540 - 30, 120, 60});
     ASSERT_EQ(d->mesh.vertices.size(), 4u);
-    expectNear(d->mesh.vertices[0].uv, {0.25f, 0.25f});
-    expectNear(d->mesh.vertices[2].uv, {0.75f, 0.75f});
+    // The region is counted from the texture's top-left; the bottom-left corner takes its lower edge.
+    expectNear(d->mesh.vertices[0].uv, {0.25f, 0.625f});
+    expectNear(d->mesh.vertices[2].uv, {0.75f, 0.125f});
     EXPECT_EQ(d->mesh.vertices[0].color, Color(0.5f, 0, 0, 0.5f));
 
     // An override picture wins while set; a 30 % horizontal fill keeps the left part.

@@ -53,8 +53,8 @@ struct UiWorld {
         return o;
     }
 
-    // Screen point of a canvas position (the canvas centre is the origin at scale 1).
-    static sb::Vec2 at(float x, float y) { return {640 + x, 360 + y}; }
+    // Window point (top-left origin, y down) of a canvas position (centre origin, y up) at scale 1.
+    static sb::Vec2 at(float x, float y) { return {640 + x, 360 - y}; }
 
     void tap(int id, sb::Vec2 p) {
         events->pointerDown(id, p);
