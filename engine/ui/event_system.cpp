@@ -14,7 +14,13 @@ void EventSystem::onEnable() { UiSystem::of(world()).addEventSystem(this); }
 
 void EventSystem::onDisable() {
     UiSystem::of(world()).removeEventSystem(this);
-    pointers_.clear();
+    // Whatever is held gets its release, so no widget stays pressed.
+    std::vector<int> ids;
+    for (const auto& [id, p] : pointers_) ids.push_back(id);
+    Ref<Component> self(this);
+    for (int id : ids)
+        if (self) pointerLeave(id);
+    if (self) pointers_.clear();
 }
 
 void EventSystem::start() {
@@ -61,8 +67,13 @@ void EventSystem::updateHover(PointerEventData& p, SceneObject* now) {
 }
 
 void EventSystem::pointerDown(int pointerId, Vec2 position) {
-    PointerEventData& p = state(pointerId);
     Ref<Component> self(this);
+    // A device that lost a release: finish the old press first.
+    if (auto it = pointers_.find(pointerId); it != pointers_.end() && it->second.pressed) {
+        pointerUp(pointerId, it->second.position);
+        if (!self) return;
+    }
+    PointerEventData& p = state(pointerId);
     p.delta = {};
     p.position = position;
     p.used = false;

@@ -43,6 +43,7 @@ struct Stick : Component, PointerDownHandler, DragHandler, PointerUpHandler {
     Vec2 offset;
     bool held = false;
     int drags = 0;
+    int ups = 0;
     template <class Visit> void fields(Visit&) {}
     void follow(PointerEventData& e) {
         Vec2 local;
@@ -50,7 +51,10 @@ struct Stick : Component, PointerDownHandler, DragHandler, PointerUpHandler {
     }
     void OnPointerDown(PointerEventData& e) override { held = true; follow(e); }
     void OnDrag(PointerEventData& e) override { ++drags; follow(e); }
-    void OnPointerUp(PointerEventData&) override { held = false; }
+    void OnPointerUp(PointerEventData&) override {
+        held = false;
+        ++ups;
+    }
 };
 [[maybe_unused]] static const auto stickType = registerComponent<Stick>("TestUiStick");
 
@@ -138,6 +142,20 @@ TEST_F(UiEventSystem, TwoPointersAtOnceKeepTheirOwnTargets) {
     EXPECT_FALSE(stick->held);
     std::vector<std::string> want{"punch.down", "punch.up", "punch.click"};
     EXPECT_EQ(got(), want);
+}
+
+TEST_F(UiEventSystem, LostPointersReleaseWhatTheyHeld) {
+    SceneObject* pad = box("joystick", {-400, -200}, {200, 200});
+    auto* stick = pad->add<Stick>();
+    events->pointerDown(1, at(-400, -200));
+    events->pointerLeave(1);  // the finger left the screen without a release event
+    EXPECT_FALSE(stick->held);
+    events->pointerDown(2, at(-400, -200));
+    events->pointerDown(2, at(-400, -200));  // a second press on the same id: the first ends
+    EXPECT_EQ(stick->ups, 2);
+    EXPECT_TRUE(stick->held);
+    events->setEnabled(false);  // the event system goes away: held widgets are released
+    EXPECT_FALSE(stick->held);
 }
 
 TEST_F(UiEventSystem, DragStartsPastTheThresholdAndADragTakenElsewhereCancelsTheClick) {

@@ -309,3 +309,63 @@ TEST(UiScrollView, RowsOutsideTheViewportTakeNoPointerAndAReleasedDragGlidesOn) 
 }
 
 }  // namespace
+
+namespace {
+
+// Collects field paths the way a content reader walks them ("navigation.mode", "onClick[].target").
+struct PathCollector : FieldVisitor {
+    std::vector<std::string> paths, stack;
+    void add(const char* name) {
+        std::string p;
+        for (const auto& s : stack) p += s;
+        paths.push_back(p + (name ? name : "[]"));
+    }
+    void value(const char* n, bool&) override { add(n); }
+    void value(const char* n, int&) override { add(n); }
+    void value(const char* n, float&) override { add(n); }
+    void value(const char* n, std::string&) override { add(n); }
+    void value(const char* n, Vec2&) override { add(n); }
+    void value(const char* n, Vec3&) override { add(n); }
+    void value(const char* n, Color&) override { add(n); }
+    void value(const char* n, Quat&) override { add(n); }
+    void enumValue(const char* n, int&, std::span<const EnumEntry>) override { add(n); }
+    void reference(const char* n, RefBase&, const RefKind&) override { add(n); }
+    void asset(const char* n, AssetRefBase&, const AssetKind&) override { add(n); }
+    bool beginRecord(const char* n) override {
+        add(n);
+        stack.push_back(std::string(n ? n : "[]") + ".");
+        return true;
+    }
+    void endRecord() override { stack.pop_back(); }
+    void sharedRecord(const char* n, std::shared_ptr<void>&, const SharedRecordOps&) override { add(n); }
+    bool beginList(const char* n, size_t& size, bool) override {
+        add(n);
+        stack.push_back(n);
+        size = 1;  // one element, so element fields are walked too
+        return true;
+    }
+    void endList() override { stack.pop_back(); }
+};
+
+TEST(UiContent, WidgetsAreMadeByTypeNameAndExposeTheirSettingsToContent) {
+    LogCapture log;
+    World world;
+    SceneObject* o = world.create("w");
+    struct Case { const char* type; const char* field; };
+    for (const Case& c : {Case{"Canvas", "referenceResolution"}, Case{"RectTransform", "anchorMin"},
+                          Case{"Image", "sprite"}, Case{"Text", "alignment"}, Case{"Button", "onClick[].message"},
+                          Case{"Button", "navigation.selectOnUp"}, Case{"Slider", "fillRect"},
+                          Case{"LayoutGroup", "padding.top"}, Case{"ScrollView", "content"},
+                          Case{"RectMask", nullptr}, Case{"EventSystem", "firstSelected"}}) {
+        Component* made = o->add(c.type);
+        ASSERT_NE(made, nullptr) << c.type;
+        EXPECT_EQ(made->type().name, c.type);
+        if (!c.field) continue;
+        PathCollector v;
+        made->type().visitFields(*made, v);
+        EXPECT_NE(std::find(v.paths.begin(), v.paths.end(), c.field), v.paths.end()) << c.type << " " << c.field;
+    }
+    EXPECT_TRUE(log.errors().empty());
+}
+
+}  // namespace
