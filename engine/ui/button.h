@@ -19,8 +19,9 @@ inline std::span<const EnumEntry> enumNames(ArgumentType*) {
     return e;
 }
 
-// A message sent to every component of the target that answers it. The target's own
-// "SetActive" (with a Bool) switches the object itself.
+// A message sent to every component of the target that answers it, even while the
+// target is inactive (a button may wake a hidden panel's handler). "SetActive" with a
+// Bool switches the target object itself.
 struct ClickAction {
     ObjectRef target;
     std::string message;

@@ -46,6 +46,8 @@ public:
     void setType(ImageType t) { type_ = t; setDirty(); }
     FillMethod fillMethod() const { return fillMethod_; }
     void setFillMethod(FillMethod m) { fillMethod_ = m; setDirty(); }
+    bool fillFromEnd() const { return fillFromEnd_; }
+    void setFillFromEnd(bool on) { fillFromEnd_ = on; setDirty(); }
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float f);
 
