@@ -104,11 +104,17 @@ void visitField(FieldVisitor& v, const char* name, E& x) {
     x = E(i);
 }
 
+// Defined where SceneObject is complete, so that ObjectRef fields compile without it.
+const RefKind& sceneObjectRefKind();
+
 template <class T>
 const RefKind& refKindOf() {
-    static const RefKind kind{typeid(T).name(), std::is_same_v<T, SceneObject>,
-                              [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }};
-    return kind;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        return sceneObjectRefKind();
+    } else {
+        static const RefKind kind{typeid(T).name(), false, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }};
+        return kind;
+    }
 }
 
 template <class T>

@@ -84,6 +84,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
     std::erase(oldList, this);
     parent_ = parent;
     (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+    ++transformWrites_;
     if (keepWorldPlacement) {
         setPosition(pos);
         setRotation(rot);
@@ -151,10 +152,12 @@ Vec3 SceneObject::lossyScale() const {
 
 void SceneObject::setPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->worldToLocal().transformPoint(p) : p;
+    ++transformWrites_;
 }
 
 void SceneObject::setRotation(Quat r) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * r).normalized() : r.normalized();
+    ++transformWrites_;
 }
 
 void SceneObject::lookAt(Vec3 worldTarget, Vec3 up) {

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: a named node with a transform, children and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,9 +63,9 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; ++transformWrites_; }
+    void setLocalRotation(Quat r) { localRotation_ = r.normalized(); ++transformWrites_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; ++transformWrites_; }
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;
@@ -82,6 +83,9 @@ public:
     Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().transformPoint(world); }
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+    // Counts every transform write of any object, so caches of world placements
+    // (the physics world) can tell cheaply whether anything moved since they looked.
+    static uint64_t transformWrites() { return transformWrites_; }
 
     // Components. A component added to an active object is awoken and enabled at once
     // (unless the object is still being built).
@@ -125,6 +129,7 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    inline static uint64_t transformWrites_ = 0;
 };
 
 template <class T>

@@ -3,9 +3,14 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/core/content_check.h"
 #include "engine/core/log.h"
+#include "engine/core/preferences.h"
 #include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/state_dump.h"
 #include "engine/core/world.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/options.h"
 
 namespace sb {
@@ -19,13 +24,30 @@ int runApplication(int argc, const char* const* argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (o.checkContent) {
+        int problems = checkContent();
+        if (problems == 0) {
+            log("sidebrawl: content is sound");
+            return 0;
+        }
+        logError("sidebrawl: ", problems, problems == 1 ? " content problem" : " content problems");
+        return 1;
+    }
     if (!o.headless) {
         std::fprintf(stderr, "sidebrawl: this build has no window yet; run it with --headless\n");
         return 3;
     }
 
     Random::seed(o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    setDataFolder(o.dataDir);
+    Preferences::get().open(dataFolder());
     World world;
+    SceneManager& scenes = SceneManager::of(world);
+    if (!(o.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(o.scene))) {
+        if (o.scene.empty()) logError("sidebrawl: cannot start: the build list has no loadable scene at index 0");
+        else logError("sidebrawl: --scene: cannot start in scene \"", o.scene, "\"");
+        return 4;
+    }
     // Headless runs step the clock at the target rate without waiting for it.
     auto frameSeconds = [&] {
         int rate = world.time().targetFrameRate;
@@ -39,6 +61,7 @@ int runApplication(int argc, const char* const* argv) {
         ++frames;
     }
     log("sidebrawl: ran ", frames, " frames");
+    if (!o.dumpStateFile.empty() && !writeStateDump(world, o.dumpStateFile)) return 5;
     return 0;
 }
 

@@ -24,7 +24,10 @@ std::string usageText() {
            "  --frames N          run N frames, then exit\n"
            "  --seconds S         run S seconds of game clock, then exit\n"
            "  --seed N            make all randomness reproducible\n"
-           "  --data-dir DIR      where preferences and caches live\n";
+           "  --data-dir DIR      where preferences and caches live\n"
+           "  --scene NAME        start in the named scene instead of build index 0\n"
+           "  --dump-state FILE   on exit, write the world's state as JSON to FILE\n"
+           "  --check-content     load all content, report every problem, exit non-zero on any\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -65,6 +68,18 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (auto v = value("a folder")) {
                 if (v->empty()) r.errors.push_back("--data-dir expects a folder, got an empty text");
                 else o.dataDir = *v;
+            }
+        } else if (a == "--check-content") {
+            o.checkContent = true;
+        } else if (a == "--dump-state") {
+            if (auto v = value("a file name")) {
+                if (v->empty()) r.errors.push_back("--dump-state expects a file name, got an empty text");
+                else o.dumpStateFile = *v;
+            }
+        } else if (a == "--scene") {
+            if (auto v = value("a scene name")) {
+                if (v->empty()) r.errors.push_back("--scene expects a scene name, got an empty text");
+                else o.scene = *v;
             }
         } else {
             r.errors.push_back("unknown option '" + a + "' (see --help)");

@@ -13,6 +13,9 @@ struct Options {
     std::optional<double> seconds;   // run this long (game clock at the target rate), then exit 0
     std::optional<unsigned long long> seed;
     std::string dataDir;             // preferences and caches; empty: the platform default
+    bool checkContent = false;       // load all content, report problems, exit
+    std::string dumpStateFile;       // on exit, write the state dump here
+    std::string scene;               // start in this scene instead of build index 0
 };
 
 struct ParseResult {

@@ -1,0 +1,421 @@
+#include "engine/core/detail/field_json.h"
+
+#include <cxxabi.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_set>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace sb::detail {
+
+void ContentSink::error(const std::string& jsonPath, const std::string& what) {
+    ++errors;
+    logError(file, ": ", jsonPath.empty() ? "/" : jsonPath, ": ", what);
+}
+
+void ReadContext::finish() {
+    for (auto& [id, e] : shared)
+        if (!e.defined) sink->error(e.where, "no shared record has \"$id\": \"" + id + "\"");
+}
+
+std::string demangle(const char* mangled) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && d ? d : mangled;
+    std::free(d);
+    if (out.rfind("sb::", 0) == 0) out = out.substr(4);
+    return out;
+}
+
+std::string describePosition(const std::string& text, size_t pos) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < pos && i < text.size(); ++i) {
+        if (text[i] == '\n') { ++line; col = 1; }
+        else ++col;
+    }
+    return concat("line ", line, ", column ", col);
+}
+
+namespace {
+
+std::string shortDump(const Json& j) {
+    std::string s = j.dump();
+    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+class JsonReader final : public FieldVisitor {
+public:
+    JsonReader(ReadContext& ctx, const Json& root, std::string where) : ctx_(ctx) {
+        stack_.emplace_back(&root, std::move(where));
+    }
+    void finish() { checkUnknown(stack_.back()); }
+
+    void value(const char* name, bool& v) override {
+        std::string path;
+        if (const Json* j = take(name, path)) {
+            if (j->is_boolean()) v = j->get<bool>();
+            else wrong(path, "true or false", *j);
+        }
+    }
+    void value(const char* name, int& v) override {
+        std::string path;
+        if (const Json* j = take(name, path)) readInt(*j, path, v);
+    }
+    void value(const char* name, float& v) override {
+        std::string path;
+        if (const Json* j = take(name, path)) {
+            if (j->is_number()) v = j->get<float>();
+            else wrong(path, "a number", *j);
+        }
+    }
+    void value(const char* name, std::string& v) override {
+        std::string path;
+        if (const Json* j = take(name, path)) {
+            if (j->is_string()) v = j->get<std::string>();
+            else wrong(path, "a text", *j);
+        }
+    }
+    void value(const char* name, Vec2& v) override {
+        std::string path;
+        float f[2];
+        if (const Json* j = take(name, path); j && numbers(*j, path, f, 2, 2)) v = {f[0], f[1]};
+    }
+    void value(const char* name, Vec3& v) override {
+        std::string path;
+        float f[3];
+        if (const Json* j = take(name, path); j && numbers(*j, path, f, 3, 3)) v = {f[0], f[1], f[2]};
+    }
+    void value(const char* name, Color& v) override {
+        std::string path;
+        const Json* j = take(name, path);
+        if (!j) return;
+        if (j->is_string()) {
+            if (!parseHex(j->get<std::string>(), v)) wrong(path, "a colour \"#rrggbb\" or \"#rrggbbaa\"", *j);
+            return;
+        }
+        float f[4] = {1, 1, 1, 1};
+        if (numbers(*j, path, f, 3, 4)) v = {f[0], f[1], f[2], f[3]};
+    }
+    void value(const char* name, Quat& v) override {
+        std::string path;
+        float f[4];
+        const Json* j = take(name, path);
+        if (!j || !numbers(*j, path, f, 3, 4)) return;
+        // Three numbers are Euler angles in degrees; four are a quaternion.
+        v = j->size() == 3 ? Quat::euler(f[0], f[1], f[2]) : Quat(f[0], f[1], f[2], f[3]).normalized();
+    }
+    void enumValue(const char* name, int& v, std::span<const EnumEntry> names) override {
+        std::string path;
+        const Json* j = take(name, path);
+        if (!j) return;
+        if (j->is_string()) {
+            std::string s = j->get<std::string>();
+            for (const auto& e : names)
+                if (s == e.name) { v = e.value; return; }
+        }
+        std::string list;
+        for (const auto& e : names) list += (list.empty() ? "" : ", ") + std::string(e.name);
+        wrong(path, "one of " + list, *j);
+    }
+    void reference(const char* name, RefBase& ref, const RefKind& kind) override {
+        std::string path;
+        const Json* j = take(name, path);
+        if (!j) return;
+        if (j->is_null()) { ref.reset(); return; }
+        if (!j->is_string()) { wrong(path, "a path to an object or null", *j); return; }
+        ref.reset();
+        ctx_.refs.push_back({&ref, j->get<std::string>(), &kind, path});
+    }
+    void asset(const char* name, AssetRefBase& ref, const AssetKind& kind) override {
+        std::string path;
+        const Json* j = take(name, path);
+        if (!j) return;
+        if (j->is_null()) { ref = {}; return; }
+        if (!j->is_string()) { wrong(path, "a resource path or null", *j); return; }
+        std::string res = j->get<std::string>();
+        ref = {};
+        ref.path = res;
+        auto a = Resources::load(res);
+        if (!a) ctx_.sink->error(path, "missing resource \"" + res + "\"");
+        else if (!kind.accepts(a.get()))
+            ctx_.sink->error(path, "resource \"" + res + "\" is a " + demangle(typeid(*a).name()) + ", not a " +
+                                       demangle(kind.typeName));
+        else ref.asset = std::move(a);
+    }
+    bool beginRecord(const char* name) override {
+        std::string path;
+        const Json* j = take(name, path);
+        if (!j) return false;
+        if (!j->is_object()) { wrong(path, "an object", *j); return false; }
+        stack_.emplace_back(j, path);
+        return true;
+    }
+    void endRecord() override { pop(); }
+    void sharedRecord(const char* name, std::shared_ptr<void>& record, const SharedRecordOps& ops) override {
+        std::string path;
+        const Json* j = take(name, path);
+        if (!j) return;
+        if (j->is_null()) { record.reset(); return; }
+        if (!j->is_object()) { wrong(path, "an object or null", *j); return; }
+        if (auto r = j->find("$ref"); r != j->end()) {
+            if (!r->is_string() || j->size() != 1) {
+                ctx_.sink->error(path, "a shared record reference is {\"$ref\": \"id\"} and nothing else");
+                return;
+            }
+            std::string id = r->get<std::string>();
+            auto& e = ctx_.shared[id];
+            if (!e.record) { e.record = ops.make(); e.ops = &ops; e.where = path + "/$ref"; }
+            if (e.ops != &ops) {
+                ctx_.sink->error(path, "shared record \"" + id + "\" is a " + demangle(e.ops->typeName) + ", not a " +
+                                           demangle(ops.typeName));
+                return;
+            }
+            record = e.record;
+            return;
+        }
+        std::shared_ptr<void> made;
+        if (auto id = j->find("$id"); id != j->end()) {
+            if (!id->is_string()) {
+                wrong(path + "/$id", "a text", *id);
+            } else {
+                auto& e = ctx_.shared[id->get<std::string>()];
+                if (e.defined) {
+                    ctx_.sink->error(path + "/$id", "a second shared record has \"$id\": \"" + id->get<std::string>() + "\"");
+                } else if (e.record && e.ops != &ops) {
+                    ctx_.sink->error(path, "shared record \"" + id->get<std::string>() + "\" is referred to as a " +
+                                               demangle(e.ops->typeName));
+                } else {
+                    if (!e.record) { e.record = ops.make(); e.ops = &ops; }
+                    e.defined = true;
+                    made = e.record;
+                }
+            }
+        }
+        if (!made) made = ops.make();
+        stack_.emplace_back(j, path);
+        ops.visit(made.get(), *this);
+        pop();
+        record = std::move(made);
+    }
+    bool beginList(const char* name, size_t& size, bool fixedSize) override {
+        std::string path;
+        const Json* j = take(name, path);
+        if (!j) return false;
+        if (!j->is_array()) { wrong(path, "a list", *j); return false; }
+        if (fixedSize && j->size() != size) {
+            ctx_.sink->error(path, concat("expected a list of ", size, " elements, got ", j->size()));
+            return false;
+        }
+        size = j->size();
+        stack_.emplace_back(j, path);
+        return true;
+    }
+    void endList() override { pop(); }
+
+private:
+    struct Frame {
+        Frame(const Json* n, std::string p) : node(n), path(std::move(p)) {}
+        const Json* node;
+        std::string path;
+        size_t cursor = 0;
+        std::unordered_set<std::string> used;
+    };
+
+    const Json* take(const char* name, std::string& path) {
+        Frame& f = stack_.back();
+        if (!name) {
+            if (!f.node->is_array() || f.cursor >= f.node->size()) return nullptr;
+            path = concat(f.path, "/", f.cursor);
+            return &(*f.node)[f.cursor++];
+        }
+        auto it = f.node->find(name);
+        if (it == f.node->end()) return nullptr;
+        f.used.insert(name);
+        path = f.path + "/" + name;
+        return &*it;
+    }
+
+    void pop() {
+        checkUnknown(stack_.back());
+        stack_.pop_back();
+    }
+
+    void checkUnknown(const Frame& f) {
+        if (!f.node->is_object()) return;
+        for (auto it = f.node->begin(); it != f.node->end(); ++it)
+            if (!it.key().starts_with("$") && !f.used.contains(it.key()))
+                ctx_.sink->error(f.path + "/" + it.key(), "unknown field \"" + it.key() + "\"");
+    }
+
+    void wrong(const std::string& path, const std::string& expected, const Json& got) {
+        ctx_.sink->error(path, "expected " + expected + ", got " + shortDump(got));
+    }
+
+    void readInt(const Json& j, const std::string& path, int& v) {
+        if (j.is_number_integer()) {
+            long long x = j.get<long long>();
+            if (x < INT32_MIN || x > INT32_MAX) { wrong(path, "a whole number in the int range", j); return; }
+            v = int(x);
+        } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>() &&
+                   std::fabs(j.get<double>()) < 2147483647.0) {
+            v = int(j.get<double>());
+        } else {
+            wrong(path, "a whole number", j);
+        }
+    }
+
+    bool numbers(const Json& j, const std::string& path, float* out, size_t minN, size_t maxN) {
+        bool ok = j.is_array() && j.size() >= minN && j.size() <= maxN;
+        if (ok)
+            for (const auto& e : j) ok = ok && e.is_number();
+        if (!ok) {
+            wrong(path, minN == maxN ? concat("a list of ", minN, " numbers") : concat("a list of ", minN, " to ", maxN, " numbers"), j);
+            return false;
+        }
+        for (size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
+        return true;
+    }
+
+    static bool parseHex(const std::string& s, Color& c) {
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+        unsigned v[4] = {0, 0, 0, 255};
+        for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+            auto [p, ec] = std::from_chars(s.data() + 1 + 2 * i, s.data() + 3 + 2 * i, v[i], 16);
+            if (ec != std::errc() || p != s.data() + 3 + 2 * i) return false;
+        }
+        c = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+        return true;
+    }
+
+    ReadContext& ctx_;
+    std::vector<Frame> stack_;
+};
+
+Json number(float f) { return jsonNumber(f); }
+
+}  // namespace
+
+// Content stays legible: 0.7f is written as 0.7, not 0.699999988.
+Json jsonNumber(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    if (ec != std::errc()) return double(f);
+    *p = 0;
+    double d = std::strtod(buf, nullptr);
+    if (d == std::floor(d) && std::fabs(d) < 1e15) return (long long)d;
+    return d;
+}
+
+namespace {
+
+class JsonWriter final : public FieldVisitor {
+public:
+    JsonWriter(Json& root, const RefNamer& namer, std::unordered_map<const void*, std::string>& ids)
+        : namer_(namer), ids_(ids) {
+        root = Json::object();
+        stack_.push_back(&root);
+    }
+
+    void value(const char* name, bool& v) override { put(name, v); }
+    void value(const char* name, int& v) override { put(name, v); }
+    void value(const char* name, float& v) override { put(name, number(v)); }
+    void value(const char* name, std::string& v) override { put(name, v); }
+    void value(const char* name, Vec2& v) override { put(name, Json::array({number(v.x), number(v.y)})); }
+    void value(const char* name, Vec3& v) override { put(name, Json::array({number(v.x), number(v.y), number(v.z)})); }
+    void value(const char* name, Color& v) override {
+        put(name, Json::array({number(v.r), number(v.g), number(v.b), number(v.a)}));
+    }
+    void value(const char* name, Quat& v) override {
+        put(name, Json::array({number(v.x), number(v.y), number(v.z), number(v.w)}));
+    }
+    void enumValue(const char* name, int& v, std::span<const EnumEntry> names) override {
+        for (const auto& e : names)
+            if (e.value == v) { put(name, e.name); return; }
+        put(name, v);
+    }
+    void reference(const char* name, RefBase& ref, const RefKind&) override {
+        const Object* o = ref.object();
+        put(name, o ? namer_(o) : Json(nullptr));
+    }
+    void asset(const char* name, AssetRefBase& ref, const AssetKind&) override {
+        put(name, ref.asset ? Json(ref.asset->path()) : Json(nullptr));
+    }
+    bool beginRecord(const char* name) override {
+        stack_.push_back(&put(name, Json::object()));
+        return true;
+    }
+    void endRecord() override { stack_.pop_back(); }
+    void sharedRecord(const char* name, std::shared_ptr<void>& record, const SharedRecordOps& ops) override {
+        if (!record) { put(name, nullptr); return; }
+        if (auto it = ids_.find(record.get()); it != ids_.end()) {
+            put(name, Json{{"$ref", it->second}});
+            return;
+        }
+        std::string id = concat("r", ids_.size() + 1);
+        ids_[record.get()] = id;
+        stack_.push_back(&put(name, Json{{"$id", id}}));
+        ops.visit(record.get(), *this);
+        stack_.pop_back();
+    }
+    bool beginList(const char* name, size_t&, bool) override {
+        stack_.push_back(&put(name, Json::array()));
+        return true;
+    }
+    void endList() override { stack_.pop_back(); }
+
+private:
+    Json& put(const char* name, Json v) {
+        Json& cur = *stack_.back();
+        if (name) return cur[name] = std::move(v);
+        cur.push_back(std::move(v));
+        return cur.back();
+    }
+
+    const RefNamer& namer_;
+    std::unordered_map<const void*, std::string>& ids_;
+    std::vector<Json*> stack_;
+};
+
+bool isPlainObject(const Json& j) { return j.is_object() && !j.contains("$id") && !j.contains("$ref"); }
+
+}  // namespace
+
+void readFields(const Json& fields, const std::string& where, ReadContext& ctx, const VisitFn& visit) {
+    if (!fields.is_object()) {
+        ctx.sink->error(where, "expected an object of fields, got " + shortDump(fields));
+        return;
+    }
+    JsonReader r(ctx, fields, where);
+    visit(r);
+    r.finish();
+}
+
+Json writeFields(const VisitFn& visit, const RefNamer& namer, std::unordered_map<const void*, std::string>& sharedIds) {
+    Json out;
+    JsonWriter w(out, namer, sharedIds);
+    visit(w);
+    return out;
+}
+
+Json diffJson(const Json& value, const Json& defaults) {
+    Json out = Json::object();
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        auto d = defaults.find(it.key());
+        if (d == defaults.end()) {
+            out[it.key()] = *it;
+        } else if (isPlainObject(*it) && isPlainObject(*d)) {
+            Json sub = diffJson(*it, *d);
+            if (!sub.empty()) out[it.key()] = std::move(sub);
+        } else if (*it != *d) {
+            out[it.key()] = *it;
+        }
+    }
+    return out;
+}
+
+}  // namespace sb::detail

@@ -1,0 +1,73 @@
+#pragma once
+// Field reflection to and from JSON. Internal to engine/core's .cpp files (and tests):
+// it carries the JSON library's types, which stay out of the public headers.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/fields.h"
+
+namespace sb::detail {
+
+using Json = nlohmann::json;
+using VisitFn = std::function<void(FieldVisitor&)>;
+
+// Where the errors of one content file go: each becomes an error line
+// "<file>: <json path>: <what>".
+struct ContentSink {
+    std::string file;
+    int errors = 0;
+    void error(const std::string& jsonPath, const std::string& what);
+};
+
+// A reference named in content; resolved once every object of the file exists.
+struct PendingRef {
+    RefBase* ref;
+    std::string target;
+    const RefKind* kind;
+    std::string where;
+};
+
+struct SharedEntry {
+    std::shared_ptr<void> record;
+    const SharedRecordOps* ops = nullptr;
+    bool defined = false;
+    std::string where;
+};
+
+// State shared by every field read of one file.
+struct ReadContext {
+    ContentSink* sink = nullptr;
+    std::vector<PendingRef> refs;
+    std::unordered_map<std::string, SharedEntry> shared;
+    // Reports shared records that were referred to but never defined.
+    void finish();
+};
+
+// Reads `fields` (a JSON object) into whatever `visit` declares. Missing keys keep
+// the initialiser; unknown keys and wrong types are errors at `where`.
+void readFields(const Json& fields, const std::string& where, ReadContext& ctx, const VisitFn& visit);
+
+// Names a referenced object in written JSON (null when it cannot be named).
+using RefNamer = std::function<Json(const Object*)>;
+
+// Every field as JSON. Shared records get "$id" on first sight and "$ref" after,
+// with ids kept in `sharedIds` across calls of one file.
+Json writeFields(const VisitFn& visit, const RefNamer& namer, std::unordered_map<const void*, std::string>& sharedIds);
+
+// The part of `value` that differs from `defaults` (objects compared key by key).
+Json diffJson(const Json& value, const Json& defaults);
+
+// "line L, column C" of a parse error at byte offset `pos` of `text`.
+std::string describePosition(const std::string& text, size_t pos);
+
+// The shortest decimal that reads back as the same float.
+Json jsonNumber(float f);
+
+std::string demangle(const char* mangled);
+
+}  // namespace sb::detail

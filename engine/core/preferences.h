@@ -1,0 +1,47 @@
+#pragma once
+// The preference store: integers by key, kept in <data folder>/preferences.json.
+// Every change is written at once by an atomic replace (temporary file, flush, rename),
+// so an interrupted write leaves the old or the new file, never a damaged one.
+// A damaged file is reported, kept aside under another name, and the store starts empty.
+//
+//   int coins = Preferences::get().getInt("Coins");       // 0 when absent
+//   Preferences::get().setInt("Coins", coins + 200);
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace sb {
+
+class Preferences {
+public:
+    // The store of this run. Until open() is called it keeps values in memory only.
+    static Preferences& get();
+
+    // Reads the store in `folder` (made when missing). An empty folder means memory only.
+    void open(const std::string& folder);
+    const std::string& file() const { return file_; }
+
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    void setInt(std::string_view key, int value);
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+    const std::map<std::string, int, std::less<>>& values() const { return values_; }
+
+    // The steps of one write; a test hook may stop a write before any of them, as a
+    // crash would. Answer false to stop.
+    enum class WriteStep { CreateTemp, WriteHalf, WriteRest, Flush, Rename };
+    void setWriteInterruption(std::function<bool(WriteStep)> hook) { interrupt_ = std::move(hook); }
+
+private:
+    void load();
+    bool write();
+
+    std::string file_;
+    bool writable_ = false;
+    std::map<std::string, int, std::less<>> values_;
+    std::function<bool(WriteStep)> interrupt_;
+};
+
+}  // namespace sb

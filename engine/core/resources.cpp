@@ -1,0 +1,143 @@
+#include "engine/core/resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/asset_loaders.h"
+#include "engine/core/log.h"
+#include "engine/core/object_template.h"
+#include "engine/core/scene_manager.h"
+
+namespace sb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Cache {
+    std::unordered_map<std::string, std::shared_ptr<Asset>> byFile;
+    std::unordered_map<std::string, bool> failed;  // broken files, reported once
+};
+
+// Never destroyed: cached assets may hold objects whose handles outlive static teardown.
+Cache& cache() {
+    static Cache* c = new Cache;
+    return *c;
+}
+
+std::vector<std::unique_ptr<DataAssetType>>& dataTypes() {
+    static std::vector<std::unique_ptr<DataAssetType>> types;
+    return types;
+}
+
+bool validPath(std::string_view p) {
+    if (p.empty() || p.front() == '/' || p.back() == '/') return false;
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t slash = p.find('/', start);
+        std::string_view part = p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::shared_ptr<Asset> loadText(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return nullptr;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    auto a = std::make_shared<TextAsset>();
+    a->text = s.str();
+    return a;
+}
+
+[[maybe_unused]] const bool textLoader = (registerAssetLoader(".txt", loadText), true);
+
+}  // namespace
+
+std::string Resources::fileFor(std::string_view path) {
+    if (!validPath(path)) return {};
+    std::string base = contentDir() + "/" + std::string(path);
+    std::error_code ec;
+    for (const auto& suffix : assetSuffixes()) {
+        std::string f = base + suffix;
+        if (fs::is_regular_file(f, ec)) return f;
+    }
+    return {};
+}
+
+std::string Resources::pathOf(const std::string& file) {
+    std::string rel = fs::path(file).lexically_relative(contentDir()).generic_string();
+    const AssetLoader* loader = findAssetLoader(rel);
+    if (!loader) return rel;
+    for (const auto& suffix : assetSuffixes())
+        if (rel.size() > suffix.size() && rel.ends_with(suffix)) return rel.substr(0, rel.size() - suffix.size());
+    return rel;
+}
+
+std::shared_ptr<Asset> Resources::load(std::string_view path) {
+    std::string file = fileFor(path);
+    if (file.empty()) return nullptr;
+    Cache& c = cache();
+    if (auto it = c.byFile.find(file); it != c.byFile.end()) return it->second;
+    if (c.failed.contains(file)) return nullptr;
+    const AssetLoader* loader = findAssetLoader(file);
+    if (!loader) return nullptr;
+    std::string error;
+    std::shared_ptr<Asset> a = (*loader)(file, error);
+    if (!a) {
+        c.byFile.erase(file);  // a loader may have published it before failing
+        c.failed[file] = true;
+        logError(error.empty() ? file + ": cannot be loaded" : error);
+        return nullptr;
+    }
+    if (a->path().empty()) a->setPath(std::string(path));
+    auto [it, inserted] = c.byFile.emplace(file, a);
+    return it->second;
+}
+
+void Resources::publish(const std::string& file, std::shared_ptr<Asset> asset) {
+    if (asset->path().empty()) asset->setPath(pathOf(file));
+    cache().byFile[file] = std::move(asset);
+}
+
+void Resources::clearCache() {
+    Cache& c = cache();
+    // Assets may release others while being destroyed: empty the map first.
+    auto old = std::move(c.byFile);
+    c.byFile.clear();
+    c.failed.clear();
+    // Templates may refer to themselves (a projectile spawning its like): drop their
+    // trees so that such cycles of shared ownership are freed.
+    for (auto& [file, a] : old) {
+        if (auto* t = dynamic_cast<ObjectTemplate*>(a.get())) t->root_ = std::make_unique<ProtoNode>();
+        if (auto* s = dynamic_cast<SceneAsset*>(a.get())) s->roots.clear();
+    }
+    old.clear();
+}
+
+const DataAssetType* findDataAssetType(std::string_view name) {
+    for (const auto& t : dataTypes())
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+
+const DataAssetType& addDataAssetType(DataAssetType type) {
+    for (auto& t : dataTypes())
+        if (t->name == type.name) {
+            *t = std::move(type);
+            return *t;
+        }
+    dataTypes().push_back(std::make_unique<DataAssetType>(std::move(type)));
+    return *dataTypes().back();
+}
+
+}  // namespace sb

@@ -1,0 +1,60 @@
+#pragma once
+// The resource folder: assets loaded by path ("GameSettings", "Icons/IconPunch"),
+// without the file ending. A path names the first file that exists for one of the
+// registered endings (longest first). Each file is loaded once; every later load of it
+// answers the same instance for the whole run.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/asset.h"
+#include "engine/core/fields.h"
+
+namespace sb {
+
+class Resources {
+public:
+    // Null when no file exists (no error line) or the file is broken (error lines).
+    static std::shared_ptr<Asset> load(std::string_view path);
+    // Null as well when the asset is of another type.
+    template <class T>
+    static std::shared_ptr<T> load(std::string_view path) { return std::dynamic_pointer_cast<T>(load(path)); }
+
+    // The file a path names, or empty.
+    static std::string fileFor(std::string_view path);
+    // The resource path of a file below the content folder ("Icons/IconPunch").
+    static std::string pathOf(const std::string& file);
+    // Forgets every loaded asset (tests that switch content folders).
+    static void clearCache();
+    // Loaders that build assets in several steps publish them first, so that an asset
+    // referring back to one still being loaded gets the same instance.
+    static void publish(const std::string& file, std::shared_ptr<Asset> asset);
+};
+
+// A plain text file (".txt").
+class TextAsset : public Asset {
+public:
+    std::string text;
+};
+
+// Settings assets: a record type that is also an Asset, loaded from
+// {"type": "<name>", "fields": {...}}.
+struct DataAssetType {
+    std::string name;
+    std::shared_ptr<Asset> (*make)() = nullptr;
+    void (*visitFields)(Asset&, FieldVisitor&) = nullptr;
+};
+
+const DataAssetType* findDataAssetType(std::string_view name);
+const DataAssetType& addDataAssetType(DataAssetType type);
+
+template <class T>
+const DataAssetType& registerDataAsset(std::string name) {
+    static_assert(std::is_base_of_v<Asset, T>, "data assets derive from sb::Asset");
+    static_assert(HasFields<T>, "declare the asset's fields: template <class Visit> void fields(Visit& v)");
+    return addDataAssetType({std::move(name), [] { return std::shared_ptr<Asset>(std::make_shared<T>()); },
+                             [](Asset& a, FieldVisitor& v) { static_cast<T&>(a).fields(v); }});
+}
+
+}  // namespace sb

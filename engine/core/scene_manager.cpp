@@ -1,0 +1,138 @@
+#include "engine/core/scene_manager.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/asset_loaders.h"
+#include "engine/core/detail/field_json.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/world.h"
+
+namespace sb {
+
+using detail::Json;
+
+int BuildList::indexOf(std::string_view name) const {
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i].name == name) return int(i);
+    return -1;
+}
+
+BuildList BuildList::read() {
+    BuildList list;
+    std::string file = contentDir() + "/build.json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        list.error = file + ": cannot be read";
+        return list;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json doc;
+    try {
+        doc = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        list.error = file + ": malformed JSON at " + detail::describePosition(text.str(), e.byte ? e.byte - 1 : 0);
+        return list;
+    }
+    auto s = doc.is_object() ? doc.find("scenes") : doc.end();
+    if (s == doc.end() || !s->is_array()) {
+        list.error = file + ": /scenes: expected a list of scene resource paths";
+        return list;
+    }
+    for (size_t i = 0; i < s->size(); ++i) {
+        const Json& e = (*s)[i];
+        if (!e.is_string()) {
+            list.error = concat(file, ": /scenes/", i, ": expected a scene resource path, got ", e.dump());
+            return list;
+        }
+        std::string path = e.get<std::string>();
+        size_t slash = path.rfind('/');
+        list.scenes.push_back({slash == std::string::npos ? path : path.substr(slash + 1), path});
+    }
+    return list;
+}
+
+SceneManager::SceneManager(World& world) : world_(world), buildList_(BuildList::read()) {
+    world_.addHook(Phase::FrameEnd, [this] {
+        if (pending_ < 0) return;
+        int index = pending_;
+        pending_ = -1;
+        apply(index);
+    }, this);
+}
+
+SceneManager::~SceneManager() { world_.removeHooks(this); }
+
+SceneManager& SceneManager::of(World& world) {
+    if (auto* s = world.service<SceneManager>()) return *s;
+    return world.setService(std::make_unique<SceneManager>(world));
+}
+
+namespace {
+void reportUnknownScene(const BuildList& list, std::string_view name) {
+    if (!list.error.empty()) logError(list.error);
+    logError("scene \"", name, "\" is not in the build list ", contentDir(), "/build.json");
+}
+}  // namespace
+
+bool SceneManager::loadScene(std::string_view name) {
+    int i = buildList_.indexOf(name);
+    if (i < 0) {
+        reportUnknownScene(buildList_, name);
+        return false;
+    }
+    return request(i);
+}
+
+bool SceneManager::loadScene(int buildIndex) { return request(buildIndex); }
+
+bool SceneManager::request(int index) {
+    if (index < 0 || index >= sceneCount()) {
+        logError("there is no scene at build index ", index, " (the build list has ", sceneCount(), ")");
+        return false;
+    }
+    pending_ = index;
+    return true;
+}
+
+bool SceneManager::loadSceneNow(std::string_view name) {
+    int i = buildList_.indexOf(name);
+    if (i < 0) {
+        reportUnknownScene(buildList_, name);
+        return false;
+    }
+    return loadSceneNow(i);
+}
+
+bool SceneManager::loadSceneNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        if (!buildList_.error.empty()) logError(buildList_.error);
+        logError("there is no scene at build index ", buildIndex, " (the build list has ", sceneCount(), ")");
+        return false;
+    }
+    pending_ = -1;
+    return apply(buildIndex);
+}
+
+bool SceneManager::apply(int index) {
+    const auto& entry = buildList_.scenes[size_t(index)];
+    auto scene = Resources::load<SceneAsset>(entry.path);
+    if (!scene) {
+        logError("scene \"", entry.name, "\" cannot be loaded from \"", entry.path, "\"");
+        return false;
+    }
+    // Unload first, so the new scene's objects never meet the old ones.
+    auto roots = world_.roots();
+    for (SceneObject* r : roots)
+        if (!r->keepOnSceneLoad()) world_.destroyImmediate(r);
+    activeName_ = entry.name;
+    activeIndex_ = index;
+    settings_ = scene->settings;
+    world_.time().fixedDeltaTime = settings_.fixedDeltaTime;
+    instantiateAll(world_, scene->roots);
+    return true;
+}
+
+}  // namespace sb

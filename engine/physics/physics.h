@@ -1,0 +1,64 @@
+#pragma once
+// The physics world of one engine world: one step per fixed step, world gravity, and
+// queries. Made on first use; every query answers colliders in creation order.
+//
+//   auto hits = Physics::of(world()).overlapBox(centre, halfExtents, rotation, Layers::mask({"Enemy"}));
+//   if (auto hit = Physics::of(world()).raycast(from, Vec3::down(), 1.1f, groundMask)) ...
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/layers.h"
+#include "engine/core/math.h"
+
+namespace sb {
+
+class World;
+class Collider;
+class PhysicsBody;
+
+inline constexpr LayerMask kAllLayers = ~LayerMask(0);
+
+enum class QueryTriggers { Include, Exclude };
+
+struct RayHit {
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;  // from the ray's origin, world units
+    Collider* collider = nullptr;
+};
+
+class Physics {
+public:
+    explicit Physics(World& world);
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    static Physics& of(World& world);
+    static Physics* find(const World& world);
+
+    Vec3 gravity() const;  // world units / s²
+    void setGravity(Vec3 g);
+
+    // Colliders overlapping the shape whose object's layer is in the mask.
+    std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = Quat::identity(),
+                                      LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include);
+    std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Include);
+    // A capsule between the centres of its two end spheres.
+    std::vector<Collider*> overlapCapsule(Vec3 pointA, Vec3 pointB, float radius, LayerMask mask = kAllLayers,
+                                          QueryTriggers triggers = QueryTriggers::Include);
+    // The nearest collider along the ray; a shape the ray starts in is not hit.
+    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask = kAllLayers,
+                                  QueryTriggers triggers = QueryTriggers::Include);
+
+    struct Impl;
+
+private:
+    friend class Collider;
+    friend class PhysicsBody;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sb
