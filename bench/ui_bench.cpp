@@ -47,7 +47,7 @@ struct Menu {
 struct CountingPainter : UiPainter {
     size_t vertices = 0;
     void begin(Vec2) override { vertices = 0; }
-    void drawMesh(const UiMesh& mesh, const Asset*) override { vertices += mesh.vertices.size(); }
+    void drawMesh(const UiMesh& mesh, const std::shared_ptr<Asset>&) override { vertices += mesh.vertices.size(); }
     void pushClip(const Rect&) override {}
     void popClip() override {}
     void end() override {}

@@ -1,6 +1,9 @@
 #pragma once
 // Something drawn in the interface: it builds a mesh in its rectangle's space, and
 // mesh effects on the same object may change that mesh each time it is rebuilt.
+#include <memory>
+
+#include "engine/core/asset.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/math.h"
 #include "engine/ui/ui_types.h"
@@ -34,7 +37,7 @@ public:
     void setDirty() { dirty_ = true; }
     int rebuildCount() const { return rebuilds_; }
     // What drawMesh gets as the texture.
-    virtual const Asset* texture() const { return nullptr; }
+    virtual std::shared_ptr<Asset> texture() const { return nullptr; }
 
 protected:
     // Default: one quad over the rectangle in the graphic's colour.

@@ -29,9 +29,9 @@ void Image::setNativeSize() {
     rectTransform().setSize(s->region().size() * (100.0f / s->pixelsPerUnit()));
 }
 
-const Asset* Image::texture() const {
+std::shared_ptr<Asset> Image::texture() const {
     Sprite* s = activeSprite();
-    return s ? s->texture().get() : nullptr;
+    return s ? s->texture() : nullptr;
 }
 
 void Image::populateMesh(UiMesh& mesh, const Rect& rect) {

@@ -53,7 +53,7 @@ public:
 
     // Sizes the rectangle to the sprite's pixels (at 100 pixels per unit: one unit per pixel).
     void setNativeSize();
-    const Asset* texture() const override;
+    std::shared_ptr<Asset> texture() const override;
 
 protected:
     void populateMesh(UiMesh& mesh, const Rect& rect) override;

@@ -10,7 +10,7 @@ void RecordingPainter::begin(Vec2 screenSize) {
     screen_ = screenSize;
 }
 
-void RecordingPainter::drawMesh(const UiMesh& mesh, const Asset* texture) {
+void RecordingPainter::drawMesh(const UiMesh& mesh, const std::shared_ptr<Asset>& texture) {
     Draw d{current_, mesh, texture, Rect(0, 0, screen_.x, screen_.y), !clips_.empty()};
     if (!clips_.empty()) d.clip = clips_.back();
     draws_.push_back(std::move(d));

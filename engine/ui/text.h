@@ -42,7 +42,7 @@ public:
     float preferredWidth() const;
     float preferredHeight() const;
 
-    const Asset* texture() const override { return font().atlas(); }
+    std::shared_ptr<Asset> texture() const override { return font().atlas(); }
 
 protected:
     void populateMesh(UiMesh& mesh, const Rect& rect) override;

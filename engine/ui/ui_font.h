@@ -22,7 +22,7 @@ public:
     virtual float ascent(float size) const = 0;      // baseline to the top of a line
     virtual float lineHeight(float size) const = 0;  // baseline to baseline
     // The texture the glyphs' coordinates refer to; null draws plain quads.
-    virtual const Asset* atlas() const { return nullptr; }
+    virtual std::shared_ptr<Asset> atlas() const { return nullptr; }
 
     // The font of texts that name none. Until one is set, a fixed-advance font.
     static const UiFont& fallback();

@@ -1,6 +1,7 @@
 #pragma once
 // What the interface needs from a 2D overlay renderer. Meshes arrive in window pixels
 // (top-left origin, y down), in drawing order: each one covers what came before.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     // Names the scene object whose meshes follow (for debugging and tests).
     virtual void beginObject(const SceneObject& /*object*/) {}
     // texture: a sprite's texture or a font atlas; null means plain vertex colours.
-    virtual void drawMesh(const UiMesh& mesh, const Asset* texture) = 0;
+    virtual void drawMesh(const UiMesh& mesh, const std::shared_ptr<Asset>& texture) = 0;
     // Window pixels, top-left corner first. Clips nest: the interface has already cut
     // a new one to the current one.
     virtual void pushClip(const Rect& screenRect) = 0;
@@ -34,13 +35,13 @@ public:
     struct Draw {
         std::string object;       // path of the graphic's scene object
         UiMesh mesh;
-        const Asset* texture = nullptr;
+        std::shared_ptr<Asset> texture;
         Rect clip;                // active clip, or the whole screen
         bool clipped = false;
     };
 
     void begin(Vec2 screenSize) override;
-    void drawMesh(const UiMesh& mesh, const Asset* texture) override;
+    void drawMesh(const UiMesh& mesh, const std::shared_ptr<Asset>& texture) override;
     void pushClip(const Rect& screenRect) override { clips_.push_back(screenRect); }
     void popClip() override { if (!clips_.empty()) clips_.pop_back(); }
     void end() override {}

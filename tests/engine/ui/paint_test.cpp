@@ -57,7 +57,7 @@ TEST(UiImage, QuadInScreenPixelsWithSpriteRegionColourTintAndFill) {
     ui.ui().paint(painter);
     const auto* d = painter.find("UI/portrait");
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->texture, texture.get());
+    EXPECT_EQ(d->texture, texture);
     expectRect(bounds(d->mesh), {960 + 150 - 60, 540 - 30, 120, 60});
     ASSERT_EQ(d->mesh.vertices.size(), 4u);
     // The region is counted from the texture's top-left; the bottom-left corner takes its lower edge.
@@ -72,7 +72,7 @@ TEST(UiImage, QuadInScreenPixelsWithSpriteRegionColourTintAndFill) {
     image->setFillAmount(0.3f);
     ui.ui().paint(painter);
     d = painter.find("UI/portrait");
-    EXPECT_EQ(d->texture, other.get());
+    EXPECT_EQ(d->texture, other);
     expectRect(bounds(d->mesh), {960 + 150 - 60, 540 - 30, 36, 60});
     EXPECT_NEAR(d->mesh.vertices[1].uv.x, 0.3f, 1e-5f);
     image->setFillAmount(0);
