@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/component_kind.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -18,7 +19,7 @@ void Canvas::onDisable() { UiSystem::of(world()).removeCanvas(this); }
 
 bool Canvas::isRootCanvas() const {
     for (SceneObject* p = object().parent(); p; p = p->parent())
-        if (p->get<Canvas>()) return false;
+        if (findKind<Canvas>(*p)) return false;
     return true;
 }
 
@@ -40,7 +41,7 @@ float Canvas::scale() const {
 
 Vec2 Canvas::size() const {
     if (renderMode == RenderMode::WorldSpace) {
-        auto* r = object().get<RectTransform>();
+        auto* r = findKind<RectTransform>(object());
         return r ? r->sizeDelta : Vec2{};
     }
     return UiSystem::of(world()).screenSize() / scale();

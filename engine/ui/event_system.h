@@ -10,6 +10,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/component_kind.h"
 #include "engine/ui/event_data.h"
 #include "engine/ui/event_handlers.h"
 
@@ -77,7 +78,7 @@ template <class H>
 SceneObject* EventSystem::handlerInParents(SceneObject* start) {
     for (SceneObject* o = start; o; o = o->parent())
         for (const auto& c : o->components())
-            if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return o;
+            if (c->isActiveAndEnabled() && isKind<H>(*c)) return o;
     return nullptr;
 }
 
@@ -87,7 +88,7 @@ bool EventSystem::execute(SceneObject* target, Fn&& fn) {
     // A handler may add or destroy components: walk safe references to a snapshot.
     std::vector<Ref<Component>> handlers;
     for (const auto& c : target->components())
-        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+        if (c->isActiveAndEnabled() && isKind<H>(*c)) handlers.emplace_back(c.get());
     bool any = false;
     for (auto& r : handlers) {
         Component* c = r.get();

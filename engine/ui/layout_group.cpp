@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/component_kind.h"
 #include "engine/ui/rect_transform.h"
 
 namespace sb::ui {
@@ -24,7 +25,7 @@ std::vector<Item> measure(const SceneObject& o, const Rect& own) {
     Mat4 unused;
     for (SceneObject* c : o.children())
         if (c->activeSelf() && !c->isDestroyed())
-            if (auto* r = c->get<RectTransform>()) {
+            if (auto* r = findKind<RectTransform>(*c)) {
                 Rect cr;
                 r->resolve(own, unused, cr, nullptr);
                 out.push_back({r, cr.size()});

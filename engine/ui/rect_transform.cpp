@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_kind.h"
 #include "engine/ui/ui_camera.h"
 
 namespace sb::ui {
@@ -12,22 +13,22 @@ namespace sb::ui {
 
 namespace {
 const Canvas* rootCanvasOn(const SceneObject& o) {
-    const Canvas* c = o.get<Canvas>();
+    const Canvas* c = findKind<Canvas>(o);
     return c && c->isRootCanvas() ? c : nullptr;
 }
 }  // namespace
 
 RectTransform& RectTransform::of(SceneObject& object) {
-    if (auto* r = object.get<RectTransform>()) return *r;
+    if (auto* r = findKind<RectTransform>(object)) return *r;
     return *object.add<RectTransform>();
 }
 
 RectTransform* RectTransform::parentTransform() const {
     SceneObject* p = object().parent();
     if (!p) return nullptr;
-    if (auto* r = p->get<RectTransform>()) return r;
+    if (auto* r = findKind<RectTransform>(*p)) return r;
     // A canvas is a rectangle even when content gave it none.
-    return p->get<Canvas>() ? &of(*p) : nullptr;
+    return findKind<Canvas>(*p) ? &of(*p) : nullptr;
 }
 
 Rect RectTransform::parentRect() const {
@@ -96,7 +97,7 @@ Mat4 RectTransform::matrix() const {
 Canvas* RectTransform::canvas() const {
     Canvas* found = nullptr;
     for (SceneObject* o = &object(); o; o = o->parent())
-        if (auto* c = o->get<Canvas>()) found = c;
+        if (auto* c = findKind<Canvas>(*o)) found = c;
     return found;
 }
 

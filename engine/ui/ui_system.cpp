@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_kind.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
@@ -23,7 +24,7 @@ Rect intersect(const Rect& a, const Rect& b) {
 }
 
 bool masks(const SceneObject& o) {
-    auto* m = o.get<RectMask>();
+    auto* m = findKind<RectMask>(o);
     return m && m->isActiveAndEnabled();
 }
 
@@ -36,8 +37,8 @@ struct Placement {
 // Objects without a rectangle get one only when they draw or clip; otherwise they
 // place their children as a rectangle would at the root.
 Placement place(SceneObject& o, const Placement& parent) {
-    RectTransform* r = o.get<RectTransform>();
-    if (!r && (o.get<Graphic>() || o.get<RectMask>() || o.get<Canvas>())) r = &RectTransform::of(o);
+    RectTransform* r = findKind<RectTransform>(o);
+    if (!r && (findKind<Graphic>(o) || findKind<RectMask>(o) || findKind<Canvas>(o))) r = &RectTransform::of(o);
     Placement p;
     if (r) r->resolve(parent.rect, parent.matrix, p.rect, &p.matrix);
     return p;
@@ -64,7 +65,9 @@ void paintTree(SceneObject& o, const Placement& parent, UiPainter& painter, std:
         painter.pushClip(clips.back());
     }
     bool named = false;
-    for (Graphic* g : o.getAll<Graphic>()) {
+    std::vector<Graphic*> graphics;
+    findAllKind(o, graphics);
+    for (Graphic* g : graphics) {
         if (!g->isActiveAndEnabled()) continue;
         const UiMesh& m = g->mesh(at.rect);
         if (m.vertices.empty()) continue;
@@ -97,7 +100,8 @@ void hitTree(SceneObject& o, const Placement& parent, Canvas& canvas, Vec2 scree
     if (masks(o) && !(onPlane && at.rect.contains(local))) return;
     for (size_t i = o.childCount(); i-- > 0;) hitTree(*o.child(i), at, canvas, screen, out);
     if (!onPlane || !at.rect.contains(local)) return;
-    auto graphics = o.getAll<Graphic>();
+    std::vector<Graphic*> graphics;
+    findAllKind(o, graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
         if (g->isActiveAndEnabled() && g->raycastTarget()) out.push_back({g, &o, &canvas, camera, local});
@@ -144,8 +148,20 @@ void UiSystem::removeEventSystem(EventSystem* e) {
 }
 
 void UiSystem::refreshLayout() {
+    // Pre-order, then run backwards: children before their parents.
+    std::vector<LayoutGroup*> groups;
+    std::vector<SceneObject*> stack;
     for (Canvas* c : canvases()) {
-        auto groups = c->object().getAllInChildren<LayoutGroup>();
+        groups.clear();
+        stack.assign(1, &c->object());
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            for (const auto& comp : o->components())
+                if (!comp->isDestroyed() && isKind<LayoutGroup>(*comp)) groups.push_back(static_cast<LayoutGroup*>(comp.get()));
+            for (size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
+        }
         for (auto it = groups.rbegin(); it != groups.rend(); ++it)
             if ((*it)->isActiveAndEnabled()) (*it)->apply();
     }
