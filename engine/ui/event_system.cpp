@@ -29,15 +29,18 @@ void EventSystem::start() {
 
 EventSystem* EventSystem::current(World& world) { return UiSystem::of(world).eventSystem(); }
 
-PointerEventData& EventSystem::state(int pointerId) {
-    auto [it, fresh] = pointers_.try_emplace(pointerId, this);
-    if (fresh) it->second.pointerId = pointerId;
-    return it->second;
+std::shared_ptr<PointerEventData> EventSystem::state(int pointerId) {
+    auto& slot = pointers_[pointerId];
+    if (!slot) {
+        slot = std::make_shared<PointerEventData>(this);
+        slot->pointerId = pointerId;
+    }
+    return slot;
 }
 
 const PointerEventData* EventSystem::pointer(int pointerId) const {
     auto it = pointers_.find(pointerId);
-    return it == pointers_.end() ? nullptr : &it->second;
+    return it == pointers_.end() ? nullptr : it->second.get();
 }
 
 bool EventSystem::isPointerOverUi(int pointerId) const {
@@ -69,11 +72,12 @@ void EventSystem::updateHover(PointerEventData& p, SceneObject* now) {
 void EventSystem::pointerDown(int pointerId, Vec2 position) {
     Ref<Component> self(this);
     // A device that lost a release: finish the old press first.
-    if (auto it = pointers_.find(pointerId); it != pointers_.end() && it->second.pressed) {
-        pointerUp(pointerId, it->second.position);
+    if (auto it = pointers_.find(pointerId); it != pointers_.end() && it->second->pressed) {
+        pointerUp(pointerId, it->second->position);
         if (!self) return;
     }
-    PointerEventData& p = state(pointerId);
+    auto held = state(pointerId);
+    PointerEventData& p = *held;
     p.delta = {};
     p.position = position;
     p.used = false;
@@ -93,7 +97,7 @@ void EventSystem::pointerDown(int pointerId, Vec2 position) {
     SceneObject* pressed = executeHierarchy<PointerDownHandler>(hitRef.get(), [&](PointerDownHandler& h) {
         h.OnPointerDown(p);
     });
-    if (!self) return;  // a handler took the event system away
+    if (!self || !isActiveAndEnabled()) return;  // a handler took the event system away
     if (!pressed) pressed = handlerInParents<PointerClickHandler>(hitRef.get());
     p.pointerPress = pressed;
     p.clickCount = 1;
@@ -105,7 +109,8 @@ void EventSystem::pointerDown(int pointerId, Vec2 position) {
 }
 
 void EventSystem::pointerMove(int pointerId, Vec2 position) {
-    PointerEventData& p = state(pointerId);
+    auto held = state(pointerId);
+    PointerEventData& p = *held;
     p.delta = position - p.position;
     p.position = position;
     updateHover(p, hitUnder(p));
@@ -126,39 +131,44 @@ void EventSystem::pointerMove(int pointerId, Vec2 position) {
 }
 
 void EventSystem::pointerUp(int pointerId, Vec2 position) {
-    PointerEventData& p = state(pointerId);
+    auto held = state(pointerId);
+    PointerEventData& p = *held;
     p.delta = position - p.position;
     p.position = position;
     if (!p.pressed) return;
+    // Released first, so a handler that ends this pointer (or the event system) cannot release it twice.
+    p.pressed = false;
     SceneObject* hit = hitUnder(p);
-    ObjectRef press = p.pointerPress;
+    ObjectRef press = p.pointerPress, drag = p.pointerDrag;
+    bool dragging = p.dragging, click = p.eligibleForClick;
     Ref<Component> self(this);
     SceneObject* clickTarget = handlerInParents<PointerClickHandler>(hit);
     execute<PointerUpHandler>(press.get(), [&](PointerUpHandler& h) { h.OnPointerUp(p); });
-    if (!self) return;
-    if (press && press.get() == clickTarget && p.eligibleForClick)
+    if (press && press.get() == clickTarget && click)
         execute<PointerClickHandler>(press.get(), [&](PointerClickHandler& h) { h.OnPointerClick(p); });
-    if (!self) return;
-    if (p.dragging)
-        execute<EndDragHandler>(p.pointerDrag.get(), [&](EndDragHandler& h) { h.OnEndDrag(p); });
-    p.pressed = false;
+    if (dragging) execute<EndDragHandler>(drag.get(), [&](EndDragHandler& h) { h.OnEndDrag(p); });
     p.dragging = false;
     p.eligibleForClick = false;
     p.pointerPress = nullptr;
     p.pointerDrag = nullptr;
+    if (!self || !isActiveAndEnabled()) return;
     updateHover(p, p.pointerCurrentRaycast.get());
 }
 
 void EventSystem::pointerLeave(int pointerId) {
     auto it = pointers_.find(pointerId);
     if (it == pointers_.end()) return;
-    if (it->second.pressed) pointerUp(pointerId, it->second.position);
-    updateHover(it->second, nullptr);
-    pointers_.erase(pointerId);
+    auto held = it->second;
+    Ref<Component> self(this);
+    if (held->pressed) pointerUp(pointerId, held->position);
+    if (!self) return;
+    updateHover(*held, nullptr);
+    if (self) pointers_.erase(pointerId);
 }
 
 void EventSystem::scroll(int pointerId, Vec2 position, Vec2 delta) {
-    PointerEventData& p = state(pointerId);
+    auto held = state(pointerId);
+    PointerEventData& p = *held;
     p.position = position;
     p.scrollDelta = delta;
     SceneObject* hit = hitUnder(p);

@@ -6,6 +6,7 @@
 // pointer is tracked on its own, so a thumb on a joystick and another on a button work
 // at the same time.
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component_registry.h"
@@ -65,11 +66,13 @@ public:
     template <class H, class Fn> static SceneObject* executeHierarchy(SceneObject* start, Fn&& fn);
 
 private:
-    PointerEventData& state(int pointerId);
+    // Shared, so a handler that ends a pointer (or disables this) does not pull the
+    // state from under the call still using it.
+    std::shared_ptr<PointerEventData> state(int pointerId);
     SceneObject* hitUnder(PointerEventData& p);
     void updateHover(PointerEventData& p, SceneObject* now);
 
-    std::map<int, PointerEventData> pointers_;
+    std::map<int, std::shared_ptr<PointerEventData>> pointers_;
     ObjectRef selected_;
     bool selecting_ = false;
 };

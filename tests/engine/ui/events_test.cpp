@@ -158,6 +158,28 @@ TEST_F(UiEventSystem, LostPointersReleaseWhatTheyHeld) {
     EXPECT_FALSE(stick->held);
 }
 
+TEST_F(UiEventSystem, AClickMayTakeTheEventSystemAwayMidEvent) {
+    auto* quit = box("quit", {0, 0}, {100, 100})->add<Button>();
+    int clicks = 0;
+    quit->onClick.addListener([&] {
+        ++clicks;
+        events->object().setActive(false);  // the screen with the event system closes
+    });
+    tap(0, at(0, 0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(EventSystem::current(world), nullptr);
+    EXPECT_NE(quit->state(), SelectionState::Pressed);
+    events->object().setActive(true);
+    quit->onClick.removeAllListeners();
+    quit->onClick.addListener([&] {
+        ++clicks;
+        world.destroyImmediate(&events->object());
+    });
+    tap(0, at(0, 0));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(EventSystem::current(world), nullptr);
+}
+
 TEST_F(UiEventSystem, DragStartsPastTheThresholdAndADragTakenElsewhereCancelsTheClick) {
     SceneObject* list = box("list", {0, 0}, {400, 400});
     auto* listStick = list->add<Stick>();  // takes drags for the whole list
