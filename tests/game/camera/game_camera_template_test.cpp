@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/object_template.h"
+#include "engine/core/resources.h"
+#include "engine/core/world.h"
+#include "game/camera/cam_shake.h"
+#include "game/camera/cam_slow_motion_delay.h"
+#include "game/camera/camera_follow.h"
+
+namespace {
+
+TEST(CameraFollowTemplate, RigFollowsAndTheMainCameraShakesAtLocalZeroBelowIt) {
+    sb::LogCapture log;
+    auto tmpl = sb::Resources::load<sb::ObjectTemplate>("GameCamera");
+    ASSERT_NE(tmpl, nullptr);
+
+    sb::World world;
+    sb::SceneObject* player = world.create("Player");
+    player->setTag("Player");
+    sb::SceneObject* rig = sb::instantiate(world, *tmpl);
+    auto* follow = rig->get<CameraFollow>();
+    ASSERT_NE(follow, nullptr);
+    auto* shake = rig->getInChildren<CamShake>();
+    ASSERT_NE(shake, nullptr);
+    sb::SceneObject* camera = &shake->object();
+    EXPECT_EQ(camera->parent(), rig);
+    EXPECT_TRUE(camera->compareTag("MainCamera"));
+    EXPECT_NE(camera->get<CamSlowMotionDelay>(), nullptr);
+    EXPECT_FALSE(shake->camShakeX.empty() || shake->camShakeY.empty() || shake->camShakeZ.empty());
+
+    world.runFrames(2);
+    EXPECT_EQ(camera->localPosition(), sb::Vec3{});
+    EXPECT_EQ(camera->position(), (sb::Vec3{0, 2, 10}));
+
+    shake->Shake(0.3f);
+    world.runFrames(3);
+    EXPECT_NE(camera->position(), rig->position());
+    world.runSeconds(0.3f);
+    EXPECT_EQ(camera->localPosition(), sb::Vec3{});
+    EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+}  // namespace
