@@ -19,6 +19,8 @@ TEST(CameraFollowTemplate, RigFollowsAndTheMainCameraShakesAtLocalZeroBelowIt) {
     sb::SceneObject* player = world.create("Player");
     player->setTag("Player");
     sb::SceneObject* rig = sb::instantiate(world, *tmpl);
+    // Already turned the way the follow turns it, so it looks right before any player exists.
+    EXPECT_LT(rig->forward().z, -0.99f);
     auto* follow = rig->get<CameraFollow>();
     ASSERT_NE(follow, nullptr);
     auto* shake = rig->getInChildren<CamShake>();
