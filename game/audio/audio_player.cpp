@@ -62,7 +62,7 @@ void AudioPlayer::playSFXAtPosition(const std::string& name, sb::Vec3 worldPosit
         item.lastTimePlayed = float(now);
         std::shared_ptr<sb::AudioClip> clip = pickClip(item);
 
-        // Built whole, so the lifetime is set before the object first becomes active.
+        // Built whole, so the source starts with all its settings.
         sb::World::BuildScope build(world());
         sb::SceneObject* sound = world().create(name, parent);
         sound->setPosition(worldPosition);

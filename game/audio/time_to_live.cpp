@@ -6,6 +6,6 @@
 [[maybe_unused]] static const auto timeToLiveType =
     sb::registerComponent<TimeToLive>("TimeToLive").answers("DestroyGO", &TimeToLive::DestroyGO);
 
-void TimeToLive::awake() { invoke("DestroyGO", LifeTime); }
+void TimeToLive::start() { invoke("DestroyGO", LifeTime); }
 
 void TimeToLive::DestroyGO() { world().destroy(&object()); }

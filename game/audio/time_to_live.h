@@ -1,5 +1,6 @@
 #pragma once
-// Removes its object a set time of game time after the object first becomes active.
+// Removes its object LifeTime seconds of game time after its start, so a LifeTime set
+// right after adding the component still counts.
 #include "engine/core/component.h"
 
 class TimeToLive : public sb::Component {
@@ -8,6 +9,6 @@ public:
 
     template <class Visit> void fields(Visit& v) { v("LifeTime", LifeTime); }
 
-    void awake() override;
+    void start() override;
     void DestroyGO();
 };
