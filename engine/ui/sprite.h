@@ -1,0 +1,40 @@
+#pragma once
+// A picture for the interface: a region of a texture, with its pivot and density.
+// The texture is the renderer's own asset; the toolkit only hands it to the painter.
+#include <memory>
+
+#include "engine/core/asset.h"
+#include "engine/core/math.h"
+#include "engine/ui/ui_types.h"
+
+namespace sb::ui {
+
+class Sprite : public Asset {
+public:
+    Sprite() = default;
+    // region in texture pixels from the texture's top-left (images are stored top row
+    // first); pivot as a fraction of the region, from its bottom-left.
+    Sprite(std::shared_ptr<Asset> texture, Vec2 textureSize, Rect region, Vec2 pivot = {0.5f, 0.5f},
+           float pixelsPerUnit = 100.0f);
+    // A sprite over the whole texture.
+    static std::shared_ptr<Sprite> whole(std::shared_ptr<Asset> texture, Vec2 textureSize, Vec2 pivot = {0.5f, 0.5f},
+                                         float pixelsPerUnit = 100.0f);
+
+    const std::shared_ptr<Asset>& texture() const { return texture_; }
+    Vec2 textureSize() const { return textureSize_; }
+    Rect region() const { return region_; }
+    Vec2 pivot() const { return pivot_; }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    // Texture coordinates of the region's top-left and bottom-right corners, 0..1.
+    Vec2 uvMin() const;
+    Vec2 uvMax() const;
+
+private:
+    std::shared_ptr<Asset> texture_;
+    Vec2 textureSize_;
+    Rect region_;
+    Vec2 pivot_{0.5f, 0.5f};
+    float pixelsPerUnit_ = 100.0f;
+};
+
+}  // namespace sb::ui
