@@ -5,13 +5,15 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/ui/sprite.h"
 
 class HealthSystem : public sb::Component {
 public:
-    int MaxHp = 20;             // must be above 0
-    int CurrentHp = 20;         // kept in 0..MaxHp
-    bool invulnerable = false;  // damage is ignored, but still announced
-    std::string PlayerName;     // shown by the HUD
+    int MaxHp = 20;                            // must be above 0
+    int CurrentHp = 20;                        // kept in 0..MaxHp
+    bool invulnerable = false;                 // damage is ignored, but still announced
+    sb::AssetRef<sb::ui::Sprite> HUDPortrait;  // shown by the HUD for this unit
+    std::string PlayerName;                    // shown by the HUD
 
     // (1 / MaxHp) * CurrentHp, 0 dead .. 1 full, and the unit's object. The HUD tells
     // the player from enemies by the object's tag.
@@ -21,6 +23,7 @@ public:
         v("MaxHp", MaxHp);
         v("CurrentHp", CurrentHp);
         v("invulnerable", invulnerable);
+        v("HUDPortrait", HUDPortrait);
         v("PlayerName", PlayerName);
     }
 
