@@ -11,6 +11,7 @@
 #include "engine/core/state_dump.h"
 #include "engine/core/world.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/options.h"
 
 namespace sb {
@@ -33,10 +34,6 @@ int runApplication(int argc, const char* const* argv) {
         logError("sidebrawl: ", problems, problems == 1 ? " content problem" : " content problems");
         return 1;
     }
-    if (!o.headless) {
-        std::fprintf(stderr, "sidebrawl: this build has no window yet; run it with --headless\n");
-        return 3;
-    }
 
     Random::seed(o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     setDataFolder(o.dataDir);
@@ -48,19 +45,7 @@ int runApplication(int argc, const char* const* argv) {
         else logError("sidebrawl: --scene: cannot start in scene \"", o.scene, "\"");
         return 4;
     }
-    // Headless runs step the clock at the target rate without waiting for it.
-    auto frameSeconds = [&] {
-        int rate = world.time().targetFrameRate;
-        return rate > 0 ? 1.0f / float(rate) : 1.0f / 60.0f;
-    };
-    long frames = 0;
-    while (true) {
-        if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && world.time().realtimeSinceStartup + 1e-9 >= *o.seconds) break;
-        world.frame(frameSeconds());
-        ++frames;
-    }
-    log("sidebrawl: ran ", frames, " frames");
+    if (int code = runFrameLoop(world, o); code != 0) return code;
     if (!o.dumpStateFile.empty() && !writeStateDump(world, o.dumpStateFile)) return 5;
     return 0;
 }

@@ -25,6 +25,11 @@ std::string usageText() {
            "  --seconds S         run S seconds of game clock, then exit\n"
            "  --seed N            make all randomness reproducible\n"
            "  --data-dir DIR      where preferences and caches live\n"
+           "  --window WxH        window size in pixels (default 1280x720)\n"
+           "  --screenshot FILE   save a PNG after the last frame (--frames N), then exit\n"
+           "  --screenshot-scale N  the screenshot at N times the window's resolution\n"
+           "  --script FILE       play an input script as device input\n"
+           "  --record FILE       write the session's device input as an input script\n"
            "  --scene NAME        start in the named scene instead of build index 0\n"
            "  --dump-state FILE   on exit, write the world's state as JSON to FILE\n"
            "  --check-content     load all content, report every problem, exit non-zero on any\n";
@@ -68,6 +73,29 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (auto v = value("a folder")) {
                 if (v->empty()) r.errors.push_back("--data-dir expects a folder, got an empty text");
                 else o.dataDir = *v;
+            }
+        } else if (a == "--screenshot" || a == "--script" || a == "--record") {
+            if (auto v = value("a file")) {
+                if (v->empty()) r.errors.push_back(a + " expects a file, got an empty text");
+                else (a == "--screenshot" ? o.screenshot : a == "--script" ? o.script : o.record) = *v;
+            }
+        } else if (a == "--screenshot-scale") {
+            if (auto v = value("a whole number")) {
+                int n = 0;
+                if (parseNumber(*v, n) && n >= 1 && n <= 8) o.screenshotScale = n;
+                else r.errors.push_back("--screenshot-scale expects a whole number from 1 to 8, got '" + *v + "'");
+            }
+        } else if (a == "--window") {
+            if (auto v = value("a size like 1280x720")) {
+                auto x = v->find('x');
+                int w = 0, h = 0;
+                if (x != std::string::npos && parseNumber(v->substr(0, x), w) && parseNumber(v->substr(x + 1), h) &&
+                    w >= 16 && h >= 16 && w <= 16384 && h <= 16384) {
+                    o.windowWidth = w;
+                    o.windowHeight = h;
+                } else {
+                    r.errors.push_back("--window expects a size like 1280x720, got '" + *v + "'");
+                }
             }
         } else if (a == "--check-content") {
             o.checkContent = true;

@@ -13,6 +13,11 @@ struct Options {
     std::optional<double> seconds;   // run this long (game clock at the target rate), then exit 0
     std::optional<unsigned long long> seed;
     std::string dataDir;             // preferences and caches; empty: the platform default
+    std::string screenshot;          // PNG written after the last frame
+    int screenshotScale = 1;         // times the window's resolution
+    std::string script;              // input script played as device input
+    std::string record;              // input recording written here
+    int windowWidth = 1280, windowHeight = 720;
     bool checkContent = false;       // load all content, report problems, exit
     std::string dumpStateFile;       // on exit, write the state dump here
     std::string scene;               // start in this scene instead of build index 0

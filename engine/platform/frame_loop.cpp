@@ -1,0 +1,118 @@
+#include "engine/platform/frame_loop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/platform/window.h"
+#include "engine/render/renderer.h"
+
+namespace sb {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool done(const World& world, const Options& o, long frames, const Input& input) {
+    if (input.quitRequested()) return true;
+    if (o.frames && frames >= *o.frames) return true;
+    if (o.seconds && world.time().realtimeSinceStartup + 1e-9 >= *o.seconds) return true;
+    return false;
+}
+
+}  // namespace
+
+int runFrameLoop(World& world, const Options& o) {
+    Input& input = Input::of(world);
+    Renderer& renderer = Renderer::of(world);
+    if (o.headless && !o.screenshot.empty()) {
+        std::fprintf(stderr, "sidebrawl: --screenshot needs a window; drop --headless\n");
+        return 2;
+    }
+    if (!o.screenshot.empty() && o.frames && *o.frames == 0) {
+        std::fprintf(stderr, "sidebrawl: --screenshot needs at least one frame (--frames 1 or more)\n");
+        return 2;
+    }
+    if (!o.script.empty()) {
+        std::vector<std::string> errors;
+        auto script = InputScript::load(o.script, errors);
+        for (const auto& e : errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
+        if (!script) return 2;
+        input.addSource(std::make_unique<ScriptPlayer>(std::move(*script)));
+        input.liveDevicesMuted = true;
+    }
+    std::unique_ptr<ScriptRecorder> recorder;
+    if (!o.record.empty()) {
+        std::string error;
+        recorder = ScriptRecorder::open(o.record, error);
+        if (!recorder) {
+            std::fprintf(stderr, "sidebrawl: %s\n", error.c_str());
+            return 2;
+        }
+        recorder->attach(input);
+    }
+
+    std::unique_ptr<Window> window;
+    if (!o.headless) {
+        WindowSettings ws;
+        ws.width = o.windowWidth;
+        ws.height = o.windowHeight;
+        std::string error;
+        window = Window::open(ws, error);
+        if (!window || !window->attach(world, error)) {
+            std::fprintf(stderr, "sidebrawl: %s\n", error.c_str());
+            return 3;
+        }
+    }
+
+    Options run = o;
+    // A screenshot with no end given is taken after the first frame.
+    if (!run.screenshot.empty() && !run.frames && !run.seconds) run.frames = 1;
+    long frames = 0;
+    auto last = Clock::now();
+    auto deadline = last;
+    while (!done(world, run, frames, input)) {
+        int rate = world.time().targetFrameRate;
+        float period = rate > 0 ? 1.0f / float(rate) : 0.0f;
+        if (!window) {
+            // Headless runs step the clock at the target rate without waiting for it.
+            world.frame(period > 0 ? period : 1.0f / 60.0f);
+        } else {
+            auto now = Clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            world.frame(frames == 0 ? (period > 0 ? period : 1.0f / 60.0f) : dt);
+        }
+        ++frames;
+        if (recorder) recorder->flush();
+        if (!window) continue;
+        if (!run.screenshot.empty() && done(world, run, frames, input)) {
+            std::string error;
+            if (!renderer.captureToFile(run.screenshot, run.screenshotScale, error)) {
+                std::fprintf(stderr, "sidebrawl: screenshot failed: %s\n", error.c_str());
+                return 3;
+            }
+            log("Screenshot saved: ", run.screenshot);
+        }
+        window->swap();
+        // Vsync paces us when the display runs at the target rate; otherwise sleep,
+        // keeping a steady beat and not trying to catch up after a stall.
+        bool vsyncPaces = window->vsync() && rate > 0 && std::abs(window->refreshRate() - rate) <= 1;
+        if (period > 0 && !vsyncPaces) {
+            auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(period));
+            deadline += step;
+            auto now = Clock::now();
+            if (deadline < now - step) deadline = now;
+            else std::this_thread::sleep_until(deadline);
+        }
+    }
+    if (window) window->detach();
+    log("sidebrawl: ran ", frames, " frames");
+    return 0;
+}
+
+}  // namespace sb

@@ -1,0 +1,700 @@
+#include "engine/render/gl_backend.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+
+namespace sb {
+
+namespace {
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform mat4 uLightViewProj;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightPos;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * w;
+    vNormal = uNormalMat * aNormal;
+    vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vUv = vec2(uv.x, 1.0 - uv.y);
+    vColor = aColor;
+    vLightPos = uLightViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLightPos;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform sampler2D uShadowMap;
+uniform float uVertexColors;
+uniform float uLit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uEquator;
+uniform vec3 uGround;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+out vec4 oColor;
+float lightVisible(vec3 n) {
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = max(0.004 * (1.0 - dot(n, uToLight)), 0.0015);
+    float lit = 0.0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            lit += p.z - bias > texture(uShadowMap, p.xy + vec2(float(x), float(y)) * 0.5 * uShadowTexel).r ? 0.0 : 1.0;
+    return lit * 0.25;
+}
+void main() {
+    vec4 base = uColor * texture(uTex, vUv);
+    if (uVertexColors > 0.5) base *= vColor;
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float ndl = max(dot(n, uToLight), 0.0);
+        float vis = 1.0;
+        if (uShadowOn > 0.5 && ndl > 0.0) vis = 1.0 - uShadowStrength * (1.0 - lightVisible(n));
+        vec3 amb = n.y >= 0.0 ? mix(uEquator, uSky, n.y) : mix(uEquator, uGround, -n.y);
+        oColor = vec4(base.rgb * (amb + uLightColor * ndl * vis), base.a);
+    } else {
+        oColor = base;
+    }
+}
+)";
+
+const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFs = R"(
+out vec4 oColor;
+void main() { oColor = vec4(1.0); }
+)";
+
+// Particles and the overlay: position, uv and colour, no light.
+const char* kFlatVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* kFlatFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform float uAlphaOnly;
+out vec4 oColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    if (uAlphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    oColor = vColor * t;
+}
+)";
+
+struct FlatVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    uint64_t version = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+};
+
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+};
+
+Mat4 lightViewProj(const RenderFrame& f) {
+    float d = f.shadowDistance;
+    Vec3 camFwd = f.cameraRotation * Vec3::forward();
+    Vec3 focus = f.cameraPosition + camFwd * (d * 0.5f);
+    Vec3 dir = f.lightDirection;
+    Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up();
+    Mat4 view = Mat4::lookAt(focus - dir * d, Quat::lookRotation(dir, up));
+    return Mat4::orthographic(-d * 0.5f, d * 0.5f, -d * 0.5f, d * 0.5f, 0.1f, d * 2.0f) * view;
+}
+
+void normalMatrix(const Mat4& m, float out[9]) {
+    // Inverse transpose of the upper 3x3, so scaled objects keep true normals.
+    float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+    float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
+    float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
+    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
+    float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
+    float det = a * A + b * B + c * C;
+    float s = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    // The cofactor matrix over the determinant, stored column-major.
+    const float cof[9] = {A, B, C, D, E, F, G, H, I};  // row-major
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) out[c * 3 + r] = cof[r * 3 + c] * s;
+}
+
+class GlBackend : public RenderBackend {
+public:
+    explicit GlBackend(GlSurface s) : surface_(std::move(s)) {}
+    ~GlBackend() override;
+
+    bool init(std::string& error);
+    const char* name() const override { return "gl"; }
+    Vec2 screenSize() const override { return surface_.screenSize(); }
+    Vec2 drawableSize() const override { return surface_.drawableSize(); }
+    void render(const RenderFrame& frame, RenderStats& stats) override;
+    bool capture(const RenderFrame& frame, int scale, Image& out, std::string& error) override;
+
+private:
+    GLuint compile(const char* vs, const char* fs, std::string& error);
+    GLint loc(GLuint program, const char* name);
+    void ensureTarget(Target& t, int w, int h, int samples, bool depth);
+    void freeTarget(Target& t);
+    const GpuMesh& mesh(const Mesh& m);
+    GLuint texture(const Texture* t);
+    void drawScene(const RenderFrame& f, const Target& target, RenderStats& stats);
+    void drawShadowMap(const RenderFrame& f, RenderStats& stats);
+    void drawParticles(const RenderFrame& f, const Mat4& viewProj, RenderStats& stats);
+    void drawOverlay(const Overlay& o, int width, int height, RenderStats& stats);
+    // Scene at `scale` of the output, then onto `outFbo` at outW x outH, then the overlay.
+    void renderTo(const RenderFrame& f, GLuint outFbo, int outW, int outH, float sceneScale, RenderStats& stats);
+    void flushReleased();
+
+    GlSurface surface_;
+    GLuint meshProgram_ = 0, depthProgram_ = 0, flatProgram_ = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    std::unordered_map<GLuint, std::unordered_map<std::string, GLint>> locations_;
+    Target scene_, resolve_, shadow_, capture_;
+    GLuint flatVao_ = 0, flatVbo_ = 0, flatIbo_ = 0;
+    std::shared_ptr<Texture> white_ = Texture::white();
+    std::shared_ptr<Texture> spot_ = Texture::softSpot();
+    std::vector<FlatVertex> flat_;
+    std::vector<uint32_t> flatIndices_;
+    Mat4 lightMatrix_;
+};
+
+GlBackend::~GlBackend() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    freeTarget(scene_);
+    freeTarget(resolve_);
+    freeTarget(shadow_);
+    freeTarget(capture_);
+    glDeleteVertexArrays(1, &flatVao_);
+    glDeleteBuffers(1, &flatVbo_);
+    glDeleteBuffers(1, &flatIbo_);
+    for (GLuint p : {meshProgram_, depthProgram_, flatProgram_}) glDeleteProgram(p);
+}
+
+GLuint GlBackend::compile(const char* vs, const char* fs, std::string& error) {
+    std::string head = surface_.es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    auto stage = [&](GLenum kind, const char* src) -> GLuint {
+        GLuint s = glCreateShader(kind);
+        std::string text = head + src;
+        const char* p = text.c_str();
+        glShaderSource(s, 1, &p, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetShaderInfoLog(s, sizeof log, nullptr, log);
+            error = std::string("shader does not compile: ") + log;
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    GLuint v = stage(GL_VERTEX_SHADER, vs);
+    GLuint f = v ? stage(GL_FRAGMENT_SHADER, fs) : 0;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLint GlBackend::loc(GLuint program, const char* name) {
+    auto& m = locations_[program];
+    auto it = m.find(name);
+    if (it != m.end()) return it->second;
+    GLint l = glGetUniformLocation(program, name);
+    m[name] = l;
+    return l;
+}
+
+bool GlBackend::init(std::string& error) {
+    meshProgram_ = compile(kMeshVs, kMeshFs, error);
+    if (!meshProgram_) return false;
+    depthProgram_ = compile(kDepthVs, kDepthFs, error);
+    if (!depthProgram_) return false;
+    flatProgram_ = compile(kFlatVs, kFlatFs, error);
+    if (!flatProgram_) return false;
+    glGenVertexArrays(1, &flatVao_);
+    glGenBuffers(1, &flatVbo_);
+    glGenBuffers(1, &flatIbo_);
+    glBindVertexArray(flatVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, flatIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    return true;
+}
+
+void GlBackend::freeTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.depth) {
+        if (t.samples < 0) glDeleteTextures(1, &t.depth);
+        else glDeleteRenderbuffers(1, &t.depth);
+    }
+    t = {};
+}
+
+void GlBackend::ensureTarget(Target& t, int w, int h, int samples, bool depth) {
+    if (t.fbo && t.width == w && t.height == h && t.samples == samples) return;
+    freeTarget(t);
+    t.width = w;
+    t.height = h;
+    t.samples = samples;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (depth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        logError("Renderer: off-screen target ", w, "x", h, " with ", samples, " samples is incomplete");
+}
+
+const GpuMesh& GlBackend::mesh(const Mesh& m) {
+    GpuMesh& g = meshes_[m.id];
+    if (g.vao && g.version == m.version) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    std::vector<float> data;
+    data.reserve(m.positions.size() * 12);
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        Vec3 p = m.positions[i];
+        Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3::up();
+        Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2{};
+        Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    const int sizes[4] = {3, 3, 2, 4};
+    size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += size_t(sizes[a]);
+    }
+    glBindVertexArray(0);
+    g.count = GLsizei(m.indices.size());
+    g.version = m.version;
+    return g;
+}
+
+GLuint GlBackend::texture(const Texture* t) {
+    if (!t) t = white_.get();
+    GpuTexture& g = textures_[t->id()];
+    if (g.id && g.version == t->version()) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    bool alpha = t->channels() == 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0, alpha ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, t->pixels().data());
+    GLint filter = t->smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = t->version();
+    return g.id;
+}
+
+void GlBackend::flushReleased() {
+    for (uint64_t id : Texture::takeReleased())
+        if (auto it = textures_.find(id); it != textures_.end()) {
+            glDeleteTextures(1, &it->second.id);
+            textures_.erase(it);
+        }
+}
+
+void GlBackend::drawShadowMap(const RenderFrame& f, RenderStats& stats) {
+    int size = std::max(256, f.preset.shadowMapSize);
+    if (!shadow_.fbo || shadow_.width != size) {
+        freeTarget(shadow_);
+        shadow_.width = shadow_.height = size;
+        shadow_.samples = -1;  // marks a depth texture
+        glGenFramebuffers(1, &shadow_.fbo);
+        glGenTextures(1, &shadow_.depth);
+        glBindTexture(GL_TEXTURE_2D, shadow_.depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_.depth, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    lightMatrix_ = lightViewProj(f);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glUseProgram(depthProgram_);
+    // Front faces culled: the back faces' depth keeps the lit side free of acne.
+    glCullFace(GL_FRONT);
+    for (const auto& item : f.opaque) {
+        if (!item.castShadows) continue;
+        const GpuMesh& g = mesh(*item.mesh);
+        Mat4 mvp = lightMatrix_ * item.model;
+        glUniformMatrix4fv(loc(depthProgram_, "uMvp"), 1, GL_FALSE, mvp.m);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+    }
+    glCullFace(GL_BACK);
+}
+
+void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, target.width, target.height);
+    glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!f.hasCamera) return;
+    Mat4 view = Mat4::lookAt(f.cameraPosition, f.cameraRotation);
+    Mat4 viewProj = Mat4::perspective(f.fieldOfView, float(target.width) / float(target.height), f.nearPlane, f.farPlane) * view;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glUseProgram(meshProgram_);
+    GLuint p = meshProgram_;
+    glUniformMatrix4fv(loc(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(loc(p, "uLightViewProj"), 1, GL_FALSE, lightMatrix_.m);
+    Vec3 toLight = -f.lightDirection;
+    float li = f.hasLight ? f.lightIntensity : 0.0f;
+    glUniform3f(loc(p, "uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform3f(loc(p, "uLightColor"), f.lightColor.r * li, f.lightColor.g * li, f.lightColor.b * li);
+    glUniform3f(loc(p, "uSky"), f.ambient.sky.r, f.ambient.sky.g, f.ambient.sky.b);
+    glUniform3f(loc(p, "uEquator"), f.ambient.equator.r, f.ambient.equator.g, f.ambient.equator.b);
+    glUniform3f(loc(p, "uGround"), f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
+    glUniform1f(loc(p, "uShadowStrength"), f.shadowStrength);
+    glUniform1i(loc(p, "uTex"), 0);
+    glUniform1i(loc(p, "uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, f.shadows ? shadow_.depth : texture(nullptr));
+    if (f.shadows) glUniform2f(loc(p, "uShadowTexel"), 1.0f / float(shadow_.width), 1.0f / float(shadow_.height));
+    glActiveTexture(GL_TEXTURE0);
+
+    auto drawItem = [&](const RenderFrame::Item& item) {
+        const Material& m = *item.material;
+        const GpuMesh& g = mesh(*item.mesh);
+        float nm[9];
+        normalMatrix(item.model, nm);
+        glUniformMatrix4fv(loc(p, "uModel"), 1, GL_FALSE, item.model.m);
+        glUniformMatrix3fv(loc(p, "uNormalMat"), 1, GL_FALSE, nm);
+        glUniform4f(loc(p, "uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform4f(loc(p, "uUvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                    m.mainTextureOffset.y);
+        glUniform1f(loc(p, "uVertexColors"), m.vertexColors ? 1.0f : 0.0f);
+        glUniform1f(loc(p, "uLit"), m.lit ? 1.0f : 0.0f);
+        glUniform1f(loc(p, "uShadowOn"), f.shadows && m.receiveShadows ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, texture(m.mainTexture.get()));
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        ++stats.meshes;
+        stats.triangles += g.count / 3;
+    };
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const auto& item : f.opaque) drawItem(item);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& item : f.transparent) drawItem(item);
+    drawParticles(f, viewProj, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlBackend::drawParticles(const RenderFrame& f, const Mat4& viewProj, RenderStats& stats) {
+    if (f.particles.empty()) return;
+    glDisable(GL_CULL_FACE);
+    glUseProgram(flatProgram_);
+    glUniformMatrix4fv(loc(flatProgram_, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniform1i(loc(flatProgram_, "uTex"), 0);
+    glUniform1f(loc(flatProgram_, "uAlphaOnly"), 0);
+    Vec3 right = f.cameraRotation * Vec3::right(), up = f.cameraRotation * Vec3::up();
+    glBindVertexArray(flatVao_);
+    for (const auto& batch : f.particles) {
+        const ParticleSystem& ps = *batch.system;
+        flat_.clear();
+        flatIndices_.clear();
+        for (const Particle& pt : ps.particles()) {
+            float h = ps.sizeOf(pt) * 0.5f;
+            Color c = ps.colorOf(pt);
+            auto corner = [&](float sx, float sy, float u, float v) {
+                Vec3 q = pt.position + right * (sx * h) + up * (sy * h);
+                flat_.push_back({q.x, q.y, q.z, u, v, c.r, c.g, c.b, c.a});
+            };
+            uint32_t b = uint32_t(flat_.size());
+            corner(-1, -1, 0, 1);
+            corner(1, -1, 1, 1);
+            corner(1, 1, 1, 0);
+            corner(-1, 1, 0, 0);
+            flatIndices_.insert(flatIndices_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flat_.size() * sizeof(FlatVertex)), flat_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(flatIndices_.size() * 4), flatIndices_.data(), GL_STREAM_DRAW);
+        glBindTexture(GL_TEXTURE_2D, texture(batch.texture ? batch.texture.get() : spot_.get()));
+        glDrawElements(GL_TRIANGLES, GLsizei(flatIndices_.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        ++stats.particleSystems;
+        stats.particles += int(ps.particleCount());
+    }
+    glEnable(GL_CULL_FACE);
+}
+
+void GlBackend::drawOverlay(const Overlay& o, int width, int height, RenderStats& stats) {
+    const auto& quads = o.quads();
+    stats.overlayQuads = int(quads.size());
+    if (quads.empty()) return;
+    Vec2 screen = o.screenSize();
+    float sx = float(width) / std::max(1.0f, screen.x), sy = float(height) / std::max(1.0f, screen.y);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(flatProgram_);
+    // Window pixels, y down, to clip space.
+    Mat4 proj = Mat4::orthographic(0, screen.x, screen.y, 0, -1, 1);
+    glUniformMatrix4fv(loc(flatProgram_, "uViewProj"), 1, GL_FALSE, proj.m);
+    glUniform1i(loc(flatProgram_, "uTex"), 0);
+    glBindVertexArray(flatVao_);
+    size_t i = 0;
+    while (i < quads.size()) {
+        size_t j = i;
+        flat_.clear();
+        flatIndices_.clear();
+        while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip) {
+            const OverlayQuad& q = quads[j];
+            const Color& c = q.color;
+            uint32_t b = uint32_t(flat_.size());
+            flat_.push_back({q.rect.x, q.rect.y, 0, q.uv.x, q.uv.y, c.r, c.g, c.b, c.a});
+            flat_.push_back({q.rect.right(), q.rect.y, 0, q.uv.right(), q.uv.y, c.r, c.g, c.b, c.a});
+            flat_.push_back({q.rect.right(), q.rect.bottom(), 0, q.uv.right(), q.uv.bottom(), c.r, c.g, c.b, c.a});
+            flat_.push_back({q.rect.x, q.rect.bottom(), 0, q.uv.x, q.uv.bottom(), c.r, c.g, c.b, c.a});
+            flatIndices_.insert(flatIndices_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+            ++j;
+        }
+        const OverlayQuad& first = quads[i];
+        if (first.clip >= 0) {
+            const Rect& r = o.clips()[size_t(first.clip)];
+            glEnable(GL_SCISSOR_TEST);
+            int x0 = int(std::floor(r.x * sx)), x1 = int(std::ceil(r.right() * sx));
+            int y0 = int(std::floor(r.y * sy)), y1 = int(std::ceil(r.bottom() * sy));
+            glScissor(x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        bool alpha = first.texture && first.texture->channels() == 1;
+        glUniform1f(loc(flatProgram_, "uAlphaOnly"), alpha ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, texture(first.texture.get()));
+        glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flat_.size() * sizeof(FlatVertex)), flat_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(flatIndices_.size() * 4), flatIndices_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, GLsizei(flatIndices_.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        i = j;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlBackend::renderTo(const RenderFrame& f, GLuint outFbo, int outW, int outH, float sceneScale, RenderStats& stats) {
+    stats = {};
+    flushReleased();
+    if (f.shadows) drawShadowMap(f, stats);
+    int w = std::max(1, int(std::lround(float(outW) * sceneScale)));
+    int h = std::max(1, int(std::lround(float(outH) * sceneScale)));
+    int samples = f.preset.antiAliasing > 1 ? f.preset.antiAliasing : 0;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::min(samples, int(maxSamples));
+    // A multisampled source can only be resolved at its own size.
+    if (samples > 0 && (w != outW || h != outH)) samples = 0;
+    ensureTarget(scene_, w, h, samples, true);
+    drawScene(f, scene_, stats);
+    GLuint source = scene_.fbo;
+    if (samples > 0) {
+        // Resolve to a plain target first: ES refuses multisample blits between formats,
+        // and the window's own format is not ours to choose.
+        ensureTarget(resolve_, w, h, 0, false);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = resolve_.fbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, w == outW && h == outH ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
+    if (f.overlay) drawOverlay(*f.overlay, outW, outH, stats);
+}
+
+void GlBackend::render(const RenderFrame& f, RenderStats& stats) {
+    Vec2 d = drawableSize();
+    renderTo(f, 0, std::max(1, int(d.x)), std::max(1, int(d.y)), f.preset.renderScale, stats);
+}
+
+bool GlBackend::capture(const RenderFrame& f, int scale, Image& out, std::string& error) {
+    Vec2 d = drawableSize();
+    int w = std::max(1, int(d.x)) * scale, h = std::max(1, int(d.y)) * scale;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (w > maxSize || h > maxSize) {
+        error = "capture of " + std::to_string(w) + "x" + std::to_string(h) + " exceeds the GL limit of " +
+                std::to_string(maxSize);
+        return false;
+    }
+    ensureTarget(capture_, w, h, 0, false);
+    RenderStats ignored;
+    renderTo(f, capture_.fbo, w, h, f.preset.renderScale, ignored);
+    out = Image(w, h, PixelFormat::RGBA8);
+    std::vector<uint8_t> rows(out.pixels().size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, capture_.fbo);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL's first row is the bottom one.
+    size_t stride = size_t(w) * 4;
+    auto& px = out.pixels();
+    for (int y = 0; y < h; ++y) std::memcpy(&px[size_t(y) * stride], &rows[size_t(h - 1 - y) * stride], stride);
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "GL error " + std::to_string(e) + " while capturing";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> makeGlBackend(GlSurface surface, std::string& error) {
+    glewExperimental = GL_TRUE;
+    GLenum g = glewInit();
+    // Under EGL GLEW reports a missing GLX display although it has loaded everything.
+    if (g != GLEW_OK && g != GLEW_ERROR_NO_GLX_DISPLAY) {
+        error = std::string("cannot load OpenGL: ") + reinterpret_cast<const char*>(glewGetErrorString(g));
+        return nullptr;
+    }
+    if (!glCreateShader || !glGenFramebuffers || !glBlitFramebuffer) {
+        error = "OpenGL 3.3 or ES 3.0 functions are missing";
+        return nullptr;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    auto b = std::make_unique<GlBackend>(std::move(surface));
+    if (!b->init(error)) return nullptr;
+    return b;
+}
+
+}  // namespace sb

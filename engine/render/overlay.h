@@ -1,0 +1,72 @@
+#pragma once
+// The 2D layer drawn over the scene, for the user interface. Coordinates are window
+// pixels with the origin at the top left. Draw between the frame's start and its
+// render hooks; the list is drawn in order and cleared when the next frame starts.
+//
+//   overlay.pushClip({10, 10, 200, 100});
+//   overlay.drawSprite(icon, {20, 20, 64, 64}, {0, 0, 0.5f, 1}, {1, 1, 1, 0.5f});
+//   overlay.drawText(*font, "Punch", {20, 90}, 24, Color::white());
+//   overlay.popClip();
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/font.h"
+#include "engine/render/texture.h"
+
+namespace sb {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+    bool operator==(const Rect&) const = default;
+    float right() const { return x + width; }
+    float bottom() const { return y + height; }
+    bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < right() && p.y < bottom(); }
+    static Rect intersect(const Rect& a, const Rect& b);
+};
+
+struct OverlayQuad {
+    std::shared_ptr<Texture> texture;  // null: plain colour
+    Rect rect;                          // where, window pixels
+    Rect uv;                            // which part of the texture, 0..1, top-left origin
+    Color color;                        // tint; alpha is the opacity
+    int clip = -1;                      // index into clips(), -1 none
+};
+
+class Overlay {
+public:
+    void beginFrame(Vec2 screenSize);
+    Vec2 screenSize() const { return screenSize_; }
+
+    // A texture region (uv in 0..1 of the texture, top-left origin) tinted by `tint`.
+    void drawSprite(std::shared_ptr<Texture> texture, Rect rect, Rect uv = {0, 0, 1, 1}, Color tint = Color::white());
+    // A sprite's rectangle of its image (pixels, top-left origin) stretched over `rect`.
+    void drawSprite(const Sprite& sprite, Rect rect, Color tint = Color::white());
+    void drawRect(Rect rect, Color color) { drawSprite(nullptr, rect, {0, 0, 1, 1}, color); }
+    // One line per '\n'; `topLeft` is the top of the first line box; `size` the line's pixel height.
+    void drawText(const Font& font, std::string_view utf8, Vec2 topLeft, float size, Color color);
+    // Width of the widest line and the height of all lines, pixels.
+    static Vec2 measureText(const Font& font, std::string_view utf8, float size);
+
+    // Clips nest: each is cut to the one around it.
+    void pushClip(Rect rect);
+    void popClip();
+    int clipDepth() const { return int(clipStack_.size()); }
+
+    const std::vector<OverlayQuad>& quads() const { return quads_; }
+    const std::vector<Rect>& clips() const { return clips_; }
+    // Runs of quads the backend can draw at once (same texture and clip).
+    int batchCount() const;
+
+private:
+    Vec2 screenSize_ = {1280, 720};
+    std::vector<OverlayQuad> quads_;
+    std::vector<Rect> clips_;
+    std::vector<int> clipStack_;
+};
+
+}  // namespace sb
