@@ -76,4 +76,32 @@ void BM_RenderFrame300Meshes500Particles(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame300Meshes500Particles)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The engine's own share of a frame: gathering 300 renderers and 500 particles for a
+// backend that draws nothing.
+void BM_RenderGatherHeadless300Meshes500Particles(benchmark::State& state) {
+    World world;
+    Renderer& renderer = Renderer::of(world);
+    renderer.setQuality(2);
+    world.create("Camera")->add<Camera>();
+    world.create("Sun")->add<Light>();
+    for (int i = 0; i < 300; ++i) {
+        SceneObject* o = world.create("Prop");
+        o->setPosition({float(i % 30), 0, float(i / 30)});
+        o->add<MeshRenderer>();
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto* ps = world.create("Effect")->add<ParticleSystem>();
+        ps->looping = true;
+        ps->bursts.clear();
+        ps->emissionRate = 100;
+        ps->startLifetime = 1.5f;
+        ps->maxParticles = 100;
+    }
+    world.runFrames(120);
+    for (auto _ : state) world.frame(1.0f / 60);
+    state.counters["drawCalls"] = renderer.stats().drawCalls;
+    state.counters["particles"] = renderer.stats().particles;
+}
+BENCHMARK(BM_RenderGatherHeadless300Meshes500Particles)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

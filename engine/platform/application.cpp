@@ -10,6 +10,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/state_dump.h"
 #include "engine/core/world.h"
+#include "engine/input/active_device.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/options.h"
@@ -39,6 +40,9 @@ int runApplication(int argc, const char* const* argv) {
     setDataFolder(o.dataDir);
     Preferences::get().open(dataFolder());
     World world;
+    // Before the first scene, so the device choice is made after each frame's input
+    // pump and before anything in the scene reads it.
+    ActiveDevice::install(world, inputDeviceFromName(o.input).value_or(InputDevice::Keyboard));
     SceneManager& scenes = SceneManager::of(world);
     if (!(o.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(o.scene))) {
         if (o.scene.empty()) logError("sidebrawl: cannot start: the build list has no loadable scene at index 0");

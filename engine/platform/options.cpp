@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/input/active_device.h"
+
 namespace sb {
 
 namespace {
@@ -32,7 +34,8 @@ std::string usageText() {
            "  --record FILE       write the session's device input as an input script\n"
            "  --scene NAME        start in the named scene instead of build index 0\n"
            "  --dump-state FILE   on exit, write the world's state as JSON to FILE\n"
-           "  --check-content     load all content, report every problem, exit non-zero on any\n";
+           "  --check-content     load all content, report every problem, exit non-zero on any\n"
+           "  --input DEVICE      keyboard (default), joypad or touch; keyboard and joypad follow use\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -108,6 +111,11 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (auto v = value("a scene name")) {
                 if (v->empty()) r.errors.push_back("--scene expects a scene name, got an empty text");
                 else o.scene = *v;
+            }
+        } else if (a == "--input") {
+            if (auto v = value("a device")) {
+                if (inputDeviceFromName(*v)) o.input = *v;
+                else r.errors.push_back("--input expects keyboard, joypad or touch, got '" + *v + "'");
             }
         } else {
             r.errors.push_back("unknown option '" + a + "' (see --help)");

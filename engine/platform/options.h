@@ -21,6 +21,7 @@ struct Options {
     bool checkContent = false;       // load all content, report problems, exit
     std::string dumpStateFile;       // on exit, write the state dump here
     std::string scene;               // start in this scene instead of build index 0
+    std::string input = "keyboard";  // first input device: keyboard, joypad or touch
 };
 
 struct ParseResult {

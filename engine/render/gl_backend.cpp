@@ -395,6 +395,13 @@ GLuint GlBackend::texture(const Texture* t) {
 }
 
 void GlBackend::flushReleased() {
+    for (uint64_t id : Mesh::takeReleased())
+        if (auto it = meshes_.find(id); it != meshes_.end()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            meshes_.erase(it);
+        }
     for (uint64_t id : Texture::takeReleased())
         if (auto it = textures_.find(id); it != textures_.end()) {
             glDeleteTextures(1, &it->second.id);

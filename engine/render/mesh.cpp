@@ -115,7 +115,20 @@ void cylinder(Builder& b, int segments) {
 
 }  // namespace
 
+// Never freed: meshes held by statics die after any other static would.
+static std::vector<uint64_t>& releasedMeshes() {
+    static auto* ids = new std::vector<uint64_t>();
+    return *ids;
+}
+
 Mesh::Mesh() : id(nextMeshId++) {}
+Mesh::~Mesh() { releasedMeshes().push_back(id); }
+
+std::vector<uint64_t> Mesh::takeReleased() {
+    std::vector<uint64_t> out;
+    out.swap(releasedMeshes());
+    return out;
+}
 
 void Mesh::setColor(Color c) {
     colors.assign(positions.size(), c);

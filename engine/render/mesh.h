@@ -26,6 +26,7 @@ struct Mesh {
     uint64_t version = 1;  // bump after editing
 
     Mesh();
+    ~Mesh();
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
@@ -35,6 +36,8 @@ struct Mesh {
     // Shared, never to be edited.
     static std::shared_ptr<const Mesh> primitive(PrimitiveType type);
     static std::unique_ptr<Mesh> build(PrimitiveType type);
+    // Ids of meshes destroyed since the last call, so GPU copies can go too.
+    static std::vector<uint64_t> takeReleased();
 };
 
 }  // namespace sb

@@ -1,0 +1,35 @@
+#include "game/frame/desktop_input_mode.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/active_device.h"
+#include "game/frame/input_manager.h"
+
+[[maybe_unused]] static const auto desktopInputModeType = sb::registerComponent<DesktopInputMode>("DesktopInputMode");
+
+void DesktopInputMode::onEnable() {
+    world().addHook(sb::Phase::FrameStart, [this] { Apply(); }, this);
+}
+
+// The manager's own switch to touch ran in its awake, before this start.
+void DesktopInputMode::start() { Apply(); }
+
+void DesktopInputMode::onDisable() { world().removeHooks(this); }
+
+void DesktopInputMode::Apply() {
+    const sb::ActiveDevice* device = sb::ActiveDevice::of(world());
+    if (!device) return;
+    InputManager* manager = get<InputManager>();
+    if (!manager) {
+        if (!reported_) sb::logError("DesktopInputMode: no InputManager on \"", object().name(), "\"");
+        reported_ = true;
+        return;
+    }
+    switch (device->device) {
+    case sb::InputDevice::Keyboard: manager->inputType = INPUTTYPE::KEYBOARD; break;
+    case sb::InputDevice::Joypad: manager->inputType = INPUTTYPE::JOYPAD; break;
+    case sb::InputDevice::Touch: manager->inputType = INPUTTYPE::TOUCHSCREEN; break;
+    }
+}
