@@ -83,13 +83,14 @@ TEST(ContentApp, HeadlessRunDumpsSceneObjectsPreferencesAndTimeScale) {
     std::string data = scratch.file("data");
     scratch.write("data/preferences.json", R"({"Coins": 5})");
     std::string dump = scratch.file("state.json");
-    AppRun r = runApp("--headless --frames 30 --data-dir " + data + " --dump-state " + dump, scratch.file("out.txt"));
+    AppRun r = runApp("--headless --frames 30 --scene 00_Startup --data-dir " + data + " --dump-state " + dump,
+                      scratch.file("out.txt"));
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(dump);
     auto doc = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(doc.is_discarded());
     EXPECT_EQ(doc["scene"]["name"], "00_Startup");
-    EXPECT_EQ(doc["scene"]["index"], 0);
+    EXPECT_EQ(doc["scene"]["index"], 1);
     EXPECT_EQ(doc["timeScale"], 1);
     EXPECT_EQ(doc["frameCount"], 30);
     EXPECT_EQ(doc["preferences"]["Coins"], 5);
