@@ -228,17 +228,18 @@ TEST_P(UnitAnimatorPush, SetsSevenFadingVelocitiesAlongTheFacingAtStart) {
     world.runSeconds(0.5f, kFrame);
 
     const float vy = sb::Physics::of(world).gravity().y * kStep;
+    const float dir = float(dirValue(c.facing));
     std::vector<float> writes;
     for (sb::Vec3 v : recorder->seen)
         if (v.y == 0 && v.x != 0) writes.push_back(v.x);
     ASSERT_EQ(writes.size(), 7u);
+    // Sinerp weights for t = 0, 0.16, ..., 0.96, fading from the force to the vertical speed.
     for (size_t i = 0; i < writes.size(); ++i) {
-        const float t = 0.16f * float(i);
-        const float w = std::sin(t * 3.14159265f / 2);
-        EXPECT_NEAR(writes[i], c.sign * (std::fabs(c.force) + (vy - std::fabs(c.force)) * w), 1e-3f) << "write " << i;
+        const float w = std::sin(0.16f * float(i) * 3.14159265f / 2);
+        EXPECT_NEAR(writes[i], dir * (c.force + (vy - c.force) * w), 1e-3f) << "write " << i;
     }
-    EXPECT_NEAR(writes[0], c.sign * std::fabs(c.force), 1e-5f);
-    EXPECT_LT(std::fabs(writes[6]), 0.05f);
+    EXPECT_FLOAT_EQ(writes[0], c.sign * std::fabs(c.force));
+    EXPECT_NEAR(writes[6], dir * vy, 0.02f);
     EXPECT_FALSE(ua->isRoutineRunning("AddForce"));
 }
 
