@@ -11,6 +11,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -367,6 +368,73 @@ TEST_F(PlayerMovementTest, JumpAndLandingSound) {
     ASSERT_TRUE(stepUntilLanded());
     EXPECT_EQ(childrenNamed(audio->object(), "Oof").size(), 1u);
     EXPECT_EQ(audio->source->playingClips().size(), 1u);  // the footstep
+}
+
+// The player character as the game makes it, in a small scene with the game's sound
+// player: walk, run, jump and land from input events alone.
+TEST(PlayerMovementTemplate, TheCharacterWalksRunsJumpsAndLands) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    sb::LogCapture log;
+    sb::World world;
+    world.time().fixedDeltaTime = kStep;
+    sb::SceneObject* floor = world.create("Floor");
+    floor->setLayer("Environment");
+    floor->setPosition({0, -0.5f, 0});
+    floor->add<sb::BoxCollider>()->size = {40, 1, 10};
+    auto audio = sb::Resources::load<sb::ObjectTemplate>("AudioPlayer");
+    auto character = sb::Resources::load<sb::ObjectTemplate>("Characters/Player1");
+    ASSERT_TRUE(audio && character);
+    sb::instantiate(world, *audio);
+    sb::SceneObject* player = sb::instantiate(world, *character, {2, 0, 0}, sb::Quat::identity());
+    auto* pm = player->get<PlayerMovement>();
+    auto* state = player->get<UnitState>();
+    auto* anim = player->find("Model")->get<sb::Animator>();
+    ASSERT_TRUE(pm && state && anim);
+    world.runSeconds(0.3f, kFrame);
+    ASSERT_TRUE(pm->IsGrounded());
+
+    // Walk towards +x (left on the stick), then double tap into a run: the second event
+    // also turns the character to face Left, along -z.
+    InputManager::onDirectionInputEvent.raise({-1, 0}, false);
+    world.runSeconds(0.5f, kFrame);
+    EXPECT_NEAR(player->position().x, 2 + 3 * 0.5f, 0.1f);
+    EXPECT_NEAR(anim->getFloat("MovementSpeed"), 3, 0.1f);
+    InputManager::onDirectionInputEvent.raise({-1, 0}, true);
+    EXPECT_EQ(state->currentState, UNITSTATE::RUN);
+    world.runSeconds(0.5f, kFrame);
+    EXPECT_NEAR(player->position().x, 2 + 1.5f + 6 * 0.5f, 0.15f);
+    EXPECT_TRUE(anim->getBool("Run"));
+    EXPECT_NEAR(sb::Vec3::angle(player->forward(), sb::Vec3::back()), 0, 0.5f);
+    EXPECT_EQ(anim->currentStateName(), "Locomotion");
+
+    InputManager::onInputEvent.raise("Jump", BUTTONSTATE::PRESS);
+    std::vector<std::string> animStates;
+    bool landed = false, recovered = false;
+    float peak = 0;
+    for (int i = 0; i < 180 && !recovered; ++i) {
+        world.frame(kFrame);
+        peak = std::max(peak, player->position().y);
+        const std::string& s = anim->currentStateName();
+        if (animStates.empty() || animStates.back() != s) animStates.push_back(s);
+        landed = landed || state->currentState == UNITSTATE::LAND;
+        recovered = landed && state->currentState == UNITSTATE::IDLE;
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_TRUE(recovered);
+    EXPECT_GT(peak, 2.5f);  // 8 units/s up under about 10 units/s² of gravity
+    EXPECT_NEAR(player->position().y, 0, 0.05f);
+    EXPECT_EQ(animStates, (std::vector<std::string>{"Locomotion", "JumpUp", "Fall", "Land"}));
+    EXPECT_FALSE(pm->jumpInProgress);
+
+    // Still holding the stick, it walks on; letting go stops it.
+    world.runSeconds(0.3f, kFrame);
+    EXPECT_GT(anim->getFloat("MovementSpeed"), 2.9f);
+    InputManager::onDirectionInputEvent.raise({0, 0}, false);
+    world.runSeconds(0.6f, kFrame);
+    EXPECT_EQ(anim->getFloat("MovementSpeed"), 0);
+    EXPECT_EQ(anim->currentStateName(), "Locomotion");
+    EXPECT_EQ(log.errors(), std::vector<std::string>{});
+    EXPECT_FALSE(log.contains("no sfx found"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/units/health_system.h"
+#include "game/units/player_movement.h"
 #include "game/units/unit_animator.h"
 #include "game/units/unit_state.h"
 
@@ -81,6 +82,8 @@ TEST_F(PlayerTemplate, DeclaresEveryParameterThePlayersLogicSets) {
 
 // The parameter writes of a jump as the movement makes them, fixed step by fixed step.
 TEST_F(PlayerTemplate, AJumpGoesUpFallsLandsAndReturnsToLocomotion) {
+    // Parameters are set by hand here; the movement would overwrite them every step.
+    player->get<PlayerMovement>()->setEnabled(false);
     world.runSeconds(0.3f, kFrame);
     EXPECT_EQ(animator->currentStateName(), "Locomotion");
     ua->SetAnimatorFloat("MovementSpeed", 6);
@@ -114,6 +117,8 @@ TEST_F(PlayerTemplate, AJumpGoesUpFallsLandsAndReturnsToLocomotion) {
 }
 
 TEST_F(PlayerTemplate, WalkingOffALedgeFallsAndLands) {
+    // Parameters are set by hand here; the movement would overwrite them every step.
+    player->get<PlayerMovement>()->setEnabled(false);
     ua->SetAnimatorFloat("MovementSpeed", 3);
     world.runSeconds(0.2f, kFrame);
     ua->SetAnimatorBool("isGrounded", false);
