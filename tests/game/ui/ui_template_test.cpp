@@ -172,14 +172,18 @@ TEST_F(UITemplateTest, EndScreenButtonsGoOnToTheNextLevelOrBack) {
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
-TEST_F(UITemplateTest, EveryScreenFitsWideAndSquarishWindowsAndItsCaptionsFitTheirButtons) {
+TEST_F(UITemplateTest, EveryScreenFitsWideAndSquarishWindowsAndItsButtonsAndCaptionsHold) {
     for (sb::Vec2 screen : {sb::Vec2{1280, 720}, sb::Vec2{2560, 1080}, sb::Vec2{1024, 768}}) {
         sb::ui::UiSystem::of(world).setScreenSize(screen);
         for (const auto& s : ui->UIMenus) {
             SCOPED_TRACE(s->UI_Name + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
             ui->ShowMenu(s->UI_Name, true, false);
+            ui->OnClickQuit();
+            world.frame(kFrame);  // buttons check their click targets when they start
             sb::ui::UiSystem::of(world).refreshLayout();
-            for (auto* graphic : s->UI_Gameobject->getAllInChildren<sb::ui::Graphic>()) {
+            std::vector<sb::ui::Graphic*> graphics = s->UI_Gameobject->getAllInChildren<sb::ui::Graphic>();
+            for (auto* g : ui->quitPanel->getAllInChildren<sb::ui::Graphic>()) graphics.push_back(g);
+            for (auto* graphic : graphics) {
                 sb::ui::Rect b = graphic->rectTransform().outputBounds();
                 std::string where = graphic->object().path();
                 EXPECT_GE(b.x, -0.5f) << where;
@@ -193,6 +197,7 @@ TEST_F(UITemplateTest, EveryScreenFitsWideAndSquarishWindowsAndItsCaptionsFitThe
             }
         }
     }
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
 }  // namespace
