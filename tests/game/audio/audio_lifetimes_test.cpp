@@ -103,7 +103,7 @@ TEST(SoundManager, TheFirstOneSurvivesSceneLoadsAndLaterCopiesRemoveThemselves) 
     EXPECT_EQ(SoundManager::instance.get(), first->get<SoundManager>());
     EXPECT_TRUE(first->keepOnSceneLoad());
 
-    ASSERT_TRUE(sb::SceneManager::of(world).loadSceneNow(0));
+    ASSERT_TRUE(sb::SceneManager::of(world).loadSceneNow("00_Startup"));
     ASSERT_TRUE(firstRef);
 
     // The menu scene visited again brings its own copy.
