@@ -63,4 +63,30 @@ TEST_F(GameScene, BringsUpTheLevelWithThePlayerOnTheFloorAndTheCameraOnThem) {
     }
 }
 
+// A restart reloads the scene: the interface kept from the first run serves again, the
+// rest comes anew, once.
+TEST_F(GameScene, ARestartBringsEverythingUpOnceMore) {
+    sb::LogCapture log;
+    sb::World world;
+    ASSERT_TRUE(sb::SceneManager::of(world).loadSceneNow("01_Game"));
+    world.runSeconds(1.5f);
+    UIManager* ui = world.findActive<UIManager>();
+    ASSERT_NE(ui, nullptr);
+
+    ui->Restart();
+    world.runSeconds(1.5f);
+    EXPECT_EQ(world.findAllActive<UIManager>(), std::vector<UIManager*>{ui});
+    EXPECT_EQ(world.findAllActive<AudioPlayer>().size(), 1u);
+    EXPECT_EQ(world.findAllActive<CameraFollow>().size(), 1u);
+    EXPECT_EQ(world.findWithTag("Player").size(), 1u);
+    int levels = 0, music = 0;
+    for (sb::SceneObject* r : world.roots()) {
+        levels += r->name() == "Level01_Street";
+        music += r->name() == "Music";
+    }
+    EXPECT_EQ(levels, 1);
+    EXPECT_EQ(music, 1);
+    EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
 }  // namespace
