@@ -40,17 +40,14 @@ Ping::Awaiter::Awaiter(std::shared_ptr<PingResult> r)
     : WaitAwaiter(RoutineWait::Condition, 0, [r] { return !r || r->done; }), result(std::move(r)) {}
 
 bool loadAppSettings(const std::string& path, AppSettings& into, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::string fileError;
+    JsonValue doc = JsonValue::parseFile(path, fileError);
+    if (!fileError.empty()) {
+        error = fileError;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    JsonValue doc = JsonValue::parse(text.str(), why);
     if (!doc.isObject()) {
-        error = path + ": " + (why.empty() ? std::string("not a JSON object") : why);
+        error = path + ": not a JSON object";
         return false;
     }
     AppSettings s = into;

@@ -13,17 +13,14 @@
 namespace sb {
 
 bool loadRemoteConfigSettings(const std::string& path, RemoteConfigSettings& into, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::string fileError;
+    JsonValue doc = JsonValue::parseFile(path, fileError);
+    if (!fileError.empty()) {
+        error = fileError;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    JsonValue doc = JsonValue::parse(text.str(), why);
     if (!doc.isObject()) {
-        error = path + ": " + (why.empty() ? std::string("not a JSON object") : why);
+        error = path + ": not a JSON object";
         return false;
     }
     RemoteConfigSettings s = into;
