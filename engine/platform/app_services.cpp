@@ -40,16 +40,8 @@ Ping::Awaiter::Awaiter(std::shared_ptr<PingResult> r)
     : WaitAwaiter(RoutineWait::Condition, 0, [r] { return !r || r->done; }), result(std::move(r)) {}
 
 bool loadAppSettings(const std::string& path, AppSettings& into, std::string& error) {
-    std::string fileError;
-    JsonValue doc = JsonValue::parseFile(path, fileError);
-    if (!fileError.empty()) {
-        error = fileError;
-        return false;
-    }
-    if (!doc.isObject()) {
-        error = path + ": not a JSON object";
-        return false;
-    }
+    JsonValue doc = JsonValue::parseObjectFile(path, error);
+    if (!doc.isObject()) return false;
     AppSettings s = into;
     auto bad = [&](const JsonValue& v, const char* expected) {
         error = path + ": " + v.path() + " must be " + expected;

@@ -41,6 +41,17 @@ JsonValue JsonValue::parseFile(const std::string& path, std::string& error) {
     return doc;
 }
 
+JsonValue JsonValue::parseObjectFile(const std::string& path, std::string& error) {
+    std::string why;
+    JsonValue doc = parseFile(path, why);
+    if (why.empty() && !doc.isObject()) why = path + ": not a JSON object";
+    if (!why.empty()) {
+        error = why;
+        return {};
+    }
+    return doc;
+}
+
 JsonValue JsonValue::parse(std::string_view text, std::string& error) {
     auto doc = std::make_shared<Doc>();
     try {

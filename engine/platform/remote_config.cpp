@@ -13,16 +13,8 @@
 namespace sb {
 
 bool loadRemoteConfigSettings(const std::string& path, RemoteConfigSettings& into, std::string& error) {
-    std::string fileError;
-    JsonValue doc = JsonValue::parseFile(path, fileError);
-    if (!fileError.empty()) {
-        error = fileError;
-        return false;
-    }
-    if (!doc.isObject()) {
-        error = path + ": not a JSON object";
-        return false;
-    }
+    JsonValue doc = JsonValue::parseObjectFile(path, error);
+    if (!doc.isObject()) return false;
     RemoteConfigSettings s = into;
     for (const std::string& key : doc.keys()) {
         JsonValue v = doc[key];
