@@ -239,9 +239,8 @@ TEST(RenderOverlay, ClipsNestAndTextMeasuresByLine) {
 
 TEST(RenderOverlay, SpritesDrawTheirRectangleOfOneTexturePerImage) {
     auto image = std::make_shared<Image>(64, 32, PixelFormat::RGB8);
-    auto sprite = spriteFromImage(image);
-    sprite->rectMin = {16, 8};
-    sprite->rectSize = {32, 16};
+    auto whole = spriteFromImage(image);
+    auto sprite = std::make_shared<ui::Sprite>(whole->texture(), whole->textureSize(), ui::Rect{16, 8, 32, 16});
     Overlay o;
     o.beginFrame({800, 600});
     o.drawSprite(*sprite, {0, 0, 32, 16}, {1, 1, 1, 0.5f});
@@ -253,7 +252,7 @@ TEST(RenderOverlay, SpritesDrawTheirRectangleOfOneTexturePerImage) {
     EXPECT_EQ(o.quads()[0].texture->width(), 64);
     EXPECT_EQ(o.quads()[0].texture->pixels().size(), 64u * 32u * 4u) << "RGB widened to RGBA";
     EXPECT_EQ(o.batchCount(), 1);
-    Sprite empty;
+    ui::Sprite empty;
     o.drawSprite(empty, {0, 0, 10, 10});
     EXPECT_EQ(o.quads().size(), 2u);
 }
