@@ -258,3 +258,37 @@ TEST(RenderOverlay, SpritesDrawTheirRectangleOfOneTexturePerImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderOverlay, MeshesKeepTheirVertexColoursAndDrawInOrderWithQuads) {
+    Overlay o;
+    o.beginFrame({800, 600});
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    o.drawRect({0, 0, 10, 10}, red);
+    o.drawMesh(nullptr, {{{0, 0}, {0, 0}, red}, {{50, 0}, {1, 0}, red}, {{0, 50}, {0, 1}, blue}}, {0, 1, 2});
+    o.drawMesh(nullptr, {{{0, 0}, {0, 0}, blue}, {{5, 0}, {1, 0}, blue}, {{0, 5}, {0, 1}, blue}}, {0, 1, 2});
+    o.drawRect({20, 0, 10, 10}, red);
+    o.pushClip({0, 0, 100, 100});
+    o.drawMesh(nullptr, {{{0, 0}, {0, 0}, red}, {{5, 0}, {1, 0}, red}, {{0, 5}, {0, 1}, red}}, {0, 1, 2});
+    o.popClip();
+    ASSERT_EQ(o.meshes().size(), 3u);
+    EXPECT_EQ(o.meshes()[0].vertices[2].color, blue);
+    auto b = o.batches();
+    ASSERT_EQ(b.size(), 4u) << "quad, two meshes at once, quad, the clipped mesh";
+    EXPECT_FALSE(b[0].meshes);
+    EXPECT_TRUE(b[1].meshes);
+    EXPECT_EQ(b[1].end - b[1].begin, 2u);
+    EXPECT_FALSE(b[2].meshes);
+    EXPECT_TRUE(b[3].meshes);
+    EXPECT_EQ(b[3].clip, 0);
+
+    LogCapture logs;
+    o.drawMesh(nullptr, {{{0, 0}, {0, 0}, red}}, {0, 1, 2});
+    EXPECT_TRUE(logs.containsError("mesh index 1 past its 1 vertices"));
+    EXPECT_EQ(o.meshes().size(), 3u);
+    o.beginFrame({800, 600});
+    EXPECT_TRUE(o.empty());
+}
+
+}  // namespace
