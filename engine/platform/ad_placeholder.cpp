@@ -21,6 +21,11 @@ bool has(std::string_view s, std::string_view part) { return s.find(part) != std
 void label(Overlay& o, const Font* font, std::string_view text, Rect box, float size, Color color) {
     if (!font) return;
     Vec2 m = Overlay::measureText(*font, text, size);
+    // Small windows get smaller labels rather than cut ones.
+    if (m.x > box.width * 0.9f && m.x > 0) {
+        size *= box.width * 0.9f / m.x;
+        m = Overlay::measureText(*font, text, size);
+    }
     o.drawText(*font, text, {box.x + (box.width - m.x) * 0.5f, box.y + (box.height - m.y) * 0.5f}, size, color);
 }
 
