@@ -85,6 +85,11 @@ struct UiBridge {
                     break;
             }
         }
+        for (const ScrollEvent& e : input.scrollEvents()) {
+            events = ui.eventSystem();
+            if (!events) return;
+            events->scroll(e.id, e.position, e.delta);
+        }
     }
 
     // A full-screen advert covers the interface: its presses are the advert's.

@@ -45,6 +45,13 @@ struct BridgeWorld : uitest::UiWorld {
     static Vec2 at(float x, float y) { return {400 + x, 300 - y}; }
 };
 
+struct WheelCatcher : Component, ui::ScrollHandler {
+    std::vector<Vec2> steps;
+    template <class Visit> void fields(Visit&) {}
+    void OnScroll(ui::PointerEventData& e) override { steps.push_back(e.scrollDelta); }
+};
+[[maybe_unused]] static const auto wheelCatcherType = registerComponent<WheelCatcher>("UiBridgeTestWheelCatcher");
+
 // Restores the fixed-advance fallback font other tests expect.
 struct RealFont {
     bool ok = useDefaultUiFont();
@@ -148,6 +155,14 @@ TEST(UiBridge, PointersFromInputClickButtonsAndLiftedTouchesLeave) {
     w.pointer(DeviceEvent::Type::PointerUp, 2, w.at(300, 200));
     w.world.frame(1.0f / 60);
     EXPECT_EQ(clicks, 2);
+
+    // The wheel scrolls what is under it.
+    auto* wheel = button->object().add<WheelCatcher>();
+    w.pending.push_back(DeviceEvent::scrolled(0, w.at(0, 0), {0, -1}));
+    w.pending.push_back(DeviceEvent::scrolled(0, w.at(300, 200), {0, 1}));
+    w.world.frame(1.0f / 60);
+    ASSERT_EQ(wheel->steps.size(), 1u);
+    EXPECT_EQ(wheel->steps[0], (Vec2{0, -1}));
 }
 
 struct SpriteContent : ::testing::Test {
