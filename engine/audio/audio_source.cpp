@@ -43,6 +43,11 @@ float AudioSource::time() const {
     return audio ? float(audio->mainPosition(*this)) : 0.0f;
 }
 
+std::vector<std::shared_ptr<const AudioClip>> AudioSource::playingClips() const {
+    auto* audio = world().service<AudioSystem>();
+    return audio ? audio->clipsOf(*this) : std::vector<std::shared_ptr<const AudioClip>>{};
+}
+
 void AudioSource::onEnable() {
     if (playOnAwake || playWhenEnabled_) play();
 }

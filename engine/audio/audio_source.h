@@ -3,6 +3,7 @@
 // from the world's audio listener; a positional source follows its object.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
@@ -43,6 +44,8 @@ public:
     bool isPlaying() const;
     // Seconds into the clip of play(); 0 when it is not playing.
     float time() const;
+    // The clips playing now, one-shots included, oldest first.
+    std::vector<std::shared_ptr<const AudioClip>> playingClips() const;
 
     void onEnable() override;
     void onDisable() override;

@@ -125,6 +125,17 @@ double AudioSystem::mainPosition(const AudioSource& s) const {
     return 0;
 }
 
+std::vector<std::shared_ptr<const AudioClip>> AudioSystem::clipsOf(const AudioSource& s) const {
+    std::vector<const Voice*> mine;
+    for (const auto& v : voices_)
+        if (v.source == &s) mine.push_back(&v);
+    // stopAt() reorders voices_; the serial keeps the starting order.
+    std::sort(mine.begin(), mine.end(), [](const Voice* a, const Voice* b) { return a->serial < b->serial; });
+    std::vector<std::shared_ptr<const AudioClip>> out;
+    for (const Voice* v : mine) out.push_back(v->clip);
+    return out;
+}
+
 void AudioSystem::addListener(AudioListener& l) {
     removeListener(l);
     listeners_.emplace_back(&l);

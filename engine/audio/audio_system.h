@@ -88,6 +88,7 @@ private:
     void stopVoices(const AudioSource& s, bool mainOnly);
     bool isPlaying(const AudioSource& s) const;
     double mainPosition(const AudioSource& s) const;
+    std::vector<std::shared_ptr<const AudioClip>> clipsOf(const AudioSource& s) const;
     void addListener(AudioListener& l);
     void removeListener(AudioListener& l);
 

@@ -15,7 +15,7 @@ namespace sb {
 namespace {
 
 // A RIFF WAVE file with any header values, so broken and unusual files can be made.
-struct WavSpec {
+struct WavLayout {
     int tag = 1;
     int channels = 1;
     int rate = 22050;
@@ -26,7 +26,7 @@ struct WavSpec {
     long dataSizeOverride = -1;
 };
 
-std::vector<uint8_t> makeWav(const WavSpec& w) {
+std::vector<uint8_t> makeWav(const WavLayout& w) {
     std::vector<uint8_t> out;
     auto put = [&](const char* four) { out.insert(out.end(), four, four + 4); };
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
@@ -80,7 +80,7 @@ TEST(AudioClip, WavRoundTripKeepsSamplesAndLength) {
 
 struct FormatCase {
     const char* label;
-    WavSpec spec;
+    WavLayout layout;
     size_t frames;
     int16_t firstSample;
 };
@@ -92,12 +92,12 @@ class AudioClipFormats : public testing::TestWithParam<FormatCase> {};
 TEST_P(AudioClipFormats, DecodesToSixteenBit) {
     const FormatCase& c = GetParam();
     std::string error;
-    auto clip = decodeWav(makeWav(c.spec), "f.wav", error);
+    auto clip = decodeWav(makeWav(c.layout), "f.wav", error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->frameCount(), c.frames);
-    EXPECT_EQ(clip->channels(), c.spec.channels);
+    EXPECT_EQ(clip->channels(), c.layout.channels);
     EXPECT_NEAR(clip->samples()[0], c.firstSample, 1);
-    EXPECT_DOUBLE_EQ(clip->lengthSeconds(), double(c.frames) / c.spec.rate);
+    EXPECT_DOUBLE_EQ(clip->lengthSeconds(), double(c.frames) / c.layout.rate);
 }
 
 std::vector<uint8_t> floatBytes(std::initializer_list<float> v) {

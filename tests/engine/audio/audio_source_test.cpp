@@ -185,6 +185,23 @@ TEST_F(AudioSourceTest, TheLastEnabledListenerHears) {
     EXPECT_EQ(audio.listener(), nullptr);
 }
 
+TEST_F(AudioSourceTest, PlayingClipsListsWhatPlaysInStartingOrder) {
+    auto shortClip = test::tone(0.1), mid = test::tone(0.3), longClip = test::tone(1.0);
+    auto* other = world.create("Other")->add<AudioSource>();
+    other->playOneShot(longClip);
+    source->playOneShot(shortClip);
+    source->clip = mid;
+    source->play();
+    source->playOneShot(longClip);
+    using Clips = std::vector<std::shared_ptr<const AudioClip>>;
+    EXPECT_EQ(source->playingClips(), (Clips{shortClip, mid, longClip}));
+    world.runFrames(7, kFrame);  // the short one-shot is over
+    EXPECT_EQ(source->playingClips(), (Clips{mid, longClip}));
+    source->stop();
+    EXPECT_TRUE(source->playingClips().empty());
+    EXPECT_EQ(other->playingClips(), (Clips{longClip}));
+}
+
 }  // namespace
 }  // namespace sb
 

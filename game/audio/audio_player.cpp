@@ -1,0 +1,94 @@
+#include "game/audio/audio_player.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "game/audio/global_audio_player.h"
+#include "game/audio/time_to_live.h"
+#include "game/frame/game_settings.h"
+
+[[maybe_unused]] static const auto audioPlayerType = sb::registerComponent<AudioPlayer>("AudioPlayer");
+
+namespace {
+
+std::shared_ptr<sb::AudioClip> pickClip(const AudioItem& item) {
+    if (item.clip.empty()) return nullptr;
+    return item.clip[size_t(sb::Random::range(0, int(item.clip.size())))].shared();
+}
+
+constexpr float kPositionedMinDistance = 4;  // units of full volume around a positioned sound
+
+}  // namespace
+
+void AudioPlayer::awake() {
+    GlobalAudioPlayer::audioPlayer = this;
+    source = get<sb::AudioSource>();
+    if (!source) sb::logError("AudioPlayer on '", object().path(), "': no AudioSource on its object; plain sounds stay silent");
+    if (auto settings = GameSettings::Load()) {
+        musicVolume = settings->MusicVolume;
+        sfxVolume = settings->SFXVolume;
+    }
+    for (size_t i = 0; i < AudioList.size(); ++i)
+        if (AudioList[i].clip.empty())
+            sb::logError("AudioPlayer on '", object().path(), "': AudioList/", i, " '", AudioList[i].name, "' has no clip");
+}
+
+void AudioPlayer::playSFX(const std::string& name) {
+    bool found = false;
+    for (const AudioItem& item : AudioList) {
+        if (item.name != name) continue;
+        found = true;
+        if (!source) continue;
+        source->playOneShot(pickClip(item));
+        source->volume = item.volume * sfxVolume;
+        source->loop = item.loop;
+    }
+    if (!found) sb::log("no sfx found with name: ", name);
+}
+
+void AudioPlayer::playSFXAtPosition(const std::string& name, sb::Vec3 worldPosition) {
+    playSFXAtPosition(name, worldPosition, object().root());
+}
+
+void AudioPlayer::playSFXAtPosition(const std::string& name, sb::Vec3 worldPosition, sb::SceneObject* parent) {
+    bool found = false;
+    double now = world().time().time;
+    for (AudioItem& item : AudioList) {
+        if (item.name != name) continue;
+        found = true;
+        if (now - double(item.lastTimePlayed) < double(item.MinTimeBetweenCall)) return;
+        item.lastTimePlayed = float(now);
+        std::shared_ptr<sb::AudioClip> clip = pickClip(item);
+
+        // Built whole, so the source starts with all its settings.
+        sb::World::BuildScope build(world());
+        sb::SceneObject* sound = world().create(name, parent);
+        sound->setPosition(worldPosition);
+        auto* s = sound->add<sb::AudioSource>();
+        s->clip = clip;
+        s->spatialBlend = 1;
+        s->minDistance = kPositionedMinDistance;
+        s->volume = item.volume * sfxVolume;
+        s->mixerGroup = source ? source->mixerGroup : std::string();
+        s->loop = item.loop;
+        s->play();
+        // A looping positioned sound lives until its parent or the scene goes.
+        if (!item.loop && clip) sound->add<TimeToLive>()->LifeTime = clip->length();
+    }
+    if (!found) sb::log("no sfx found with name: ", name);
+}
+
+void AudioPlayer::playMusic(const std::string& name) {
+    sb::SceneObject* music = world().create("Music");
+    auto* s = music->add<sb::AudioSource>();
+    s->mixerGroup = "Music";
+    for (const AudioItem& item : AudioList) {
+        if (item.name != name) continue;
+        s->clip = item.clip.empty() ? sb::AssetRef<sb::AudioClip>() : item.clip.front();
+        s->loop = true;
+        s->volume = item.volume * musicVolume;
+        s->play();
+    }
+}
