@@ -40,19 +40,8 @@ Ping::Awaiter::Awaiter(std::shared_ptr<PingResult> r)
     : WaitAwaiter(RoutineWait::Condition, 0, [r] { return !r || r->done; }), result(std::move(r)) {}
 
 bool loadAppSettings(const std::string& path, AppSettings& into, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    JsonValue doc = JsonValue::parse(text.str(), why);
-    if (!doc.isObject()) {
-        error = path + ": " + (why.empty() ? std::string("not a JSON object") : why);
-        return false;
-    }
+    JsonValue doc = JsonValue::parseObjectFile(path, error);
+    if (!doc.isObject()) return false;
     AppSettings s = into;
     auto bad = [&](const JsonValue& v, const char* expected) {
         error = path + ": " + v.path() + " must be " + expected;

@@ -1,5 +1,8 @@
 #include "engine/platform/json.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -23,6 +26,31 @@ JsonValue::JsonValue() = default;
 
 JsonValue::JsonValue(std::shared_ptr<const Doc> doc, const void* node, std::string path)
     : doc_(std::move(doc)), node_(node), path_(std::move(path)) {}
+
+JsonValue JsonValue::parseFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    JsonValue doc = parse(text.str(), why);
+    if (!why.empty()) error = path + ": " + why;
+    return doc;
+}
+
+JsonValue JsonValue::parseObjectFile(const std::string& path, std::string& error) {
+    std::string why;
+    JsonValue doc = parseFile(path, why);
+    if (why.empty() && !doc.isObject()) why = path + ": not a JSON object";
+    if (!why.empty()) {
+        error = why;
+        return {};
+    }
+    return doc;
+}
 
 JsonValue JsonValue::parse(std::string_view text, std::string& error) {
     auto doc = std::make_shared<Doc>();

@@ -17,6 +17,10 @@ public:
 
     // The document, or null with `error` set to the parser's line and column.
     static JsonValue parse(std::string_view text, std::string& error);
+    // A file's document, or null with `error` naming the file and what is wrong with it.
+    static JsonValue parseFile(const std::string& path, std::string& error);
+    // As parseFile, and the document must be an object.
+    static JsonValue parseObjectFile(const std::string& path, std::string& error);
 
     bool isNull() const;
     bool isBool() const;

@@ -13,19 +13,8 @@
 namespace sb {
 
 bool loadRemoteConfigSettings(const std::string& path, RemoteConfigSettings& into, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    JsonValue doc = JsonValue::parse(text.str(), why);
-    if (!doc.isObject()) {
-        error = path + ": " + (why.empty() ? std::string("not a JSON object") : why);
-        return false;
-    }
+    JsonValue doc = JsonValue::parseObjectFile(path, error);
+    if (!doc.isObject()) return false;
     RemoteConfigSettings s = into;
     for (const std::string& key : doc.keys()) {
         JsonValue v = doc[key];

@@ -174,19 +174,13 @@ enum class ShowEnd { Finished, Closed, Skipped, Clicked };
 }  // namespace
 
 bool loadSimulatedAdsConfig(const std::string& path, SimulatedAdsConfig& into, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::string fileError;
+    JsonValue doc = JsonValue::parseFile(path, fileError);
+    if (!fileError.empty()) {
+        error = fileError;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string why;
-    JsonValue doc = JsonValue::parse(text.str(), why);
-    if (!why.empty()) {
-        error = path + ": " + why;
-        return false;
-    }
     SimulatedAdsConfig c = into;
     if (!readConfig(doc, c, why)) {
         error = path + ": " + why;

@@ -1,0 +1,203 @@
+// The interface the level bootstrap creates from the resource folder, driven through
+// its buttons as a player would.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset_loaders.h"
+#include "engine/core/content_fixture.h"
+#include "engine/core/log.h"
+#include "engine/core/object_template.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/world.h"
+#include "engine/platform/app_services.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/frame/global_game_settings.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string readContent(const std::string& rel) {
+    std::ifstream in(sb::contentDir() + "/" + rel);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The real interface template next to settings and scenes of our own.
+struct InterfaceContent : sbtest::TempContent {
+    explicit InterfaceContent(const std::string& ui) {
+        write("UI.json", ui);
+        write("GameSettings.json", R"({"type": "GameSettings", "fields": {"timeScale": 0.8}})");
+        write("build.json", R"({"scenes": ["Scenes/00_MainMenu", "Scenes/01_Game"]})");
+        write("Scenes/00_MainMenu.json", R"({"type": "scene", "objects": [{"name": "Menu"}]})");
+        write("Scenes/01_Game.json", R"({"type": "scene", "objects": [{"name": "Level"}]})");
+    }
+};
+
+class UITemplateTest : public testing::Test {
+protected:
+    std::string uiJson = readContent("UI.json");
+    InterfaceContent content{uiJson};
+    sb::World world;
+    sb::LogCapture log;
+    sb::SceneObject* root = nullptr;
+    UIManager* ui = nullptr;
+
+    void SetUp() override {
+        ASSERT_FALSE(uiJson.empty()) << "content/UI.json is missing";
+        GlobalGameSettings::currentLevelId = 0;
+        sb::ui::UiSystem::of(world).setScreenSize({1280, 720});
+        auto original = sb::Resources::load<sb::ObjectTemplate>("UI");
+        ASSERT_TRUE(original);
+        root = sb::instantiate(world, *original);
+        ui = root->get<UIManager>();
+        ASSERT_TRUE(ui);
+        world.frame(kFrame);
+    }
+    void TearDown() override { GlobalGameSettings::currentLevelId = 0; }
+
+    sb::SceneObject* at(const std::string& path) const { return root->find(path); }
+    bool visible(const std::string& path) const {
+        sb::SceneObject* o = at(path);
+        return o && o->activeInHierarchy();
+    }
+    std::vector<std::string> shownScreens() const {
+        std::vector<std::string> out;
+        for (const auto& s : ui->UIMenus)
+            if (s->UI_Gameobject && s->UI_Gameobject->activeSelf()) out.push_back(s->UI_Name);
+        return out;
+    }
+
+    // A finger on the middle of a button, through the interface's event system.
+    void tap(const std::string& path) {
+        SCOPED_TRACE(path);
+        sb::SceneObject* button = at(path);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->activeInHierarchy());
+        auto& interface = sb::ui::UiSystem::of(world);
+        interface.refreshLayout();
+        sb::ui::EventSystem* events = interface.eventSystem();
+        ASSERT_TRUE(events);
+        sb::Vec2 p = sb::ui::RectTransform::of(*button).outputBounds().center();
+        events->pointerDown(1, p);
+        events->pointerUp(1, p);
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(UITemplateTest, LoadsCleanlyWithEveryScreenTheGameShowsAndAllOfThemHidden) {
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+    Names names;
+    for (const auto& s : ui->UIMenus) {
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->UI_Gameobject) << s->UI_Name;
+        names.push_back(s->UI_Name);
+    }
+    for (const char* wanted : {"HUD", "Pause", "GameOver", "LevelComplete", "TouchScreenControls"})
+        EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
+    EXPECT_TRUE(shownScreens().empty());
+    EXPECT_FALSE(visible("QuitPanel"));
+    ASSERT_TRUE(ui->adsCallerEnd);
+    EXPECT_FALSE(ui->adsCallerEnd->activeSelf());
+    ASSERT_TRUE(ui->UI_fader);
+    EXPECT_EQ(world.findActive<UIFader>(), ui->UI_fader.get());  // the scene loader finds it so
+    ASSERT_TRUE(ui->coinsTextComplete && ui->coinsTextFail && ui->quitPanel);
+}
+
+TEST_F(UITemplateTest, PauseButtonAndPauseMenuDriveTimeScreensAndScenes) {
+    ui->ShowMenu("HUD");
+    world.runSeconds(1.0f);
+    tap("HUD/PauseButton");
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    EXPECT_EQ(shownScreens(), Names{"Pause"});
+
+    tap("Pause/Panel/Column/Resume");
+    EXPECT_FLOAT_EQ(world.time().timeScale, 0.8f);
+    EXPECT_EQ(shownScreens(), Names{"HUD"});
+
+    tap("HUD/PauseButton");
+    tap("Pause/Panel/Column/Restart");
+    world.frame(kFrame);
+    EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "01_Game");
+    EXPECT_EQ(shownScreens(), Names{"Pause"});  // the interface and its screen survive the load
+
+    tap("Pause/Panel/Column/Home");
+    EXPECT_FLOAT_EQ(world.time().timeScale, 0.8f);
+    world.frame(kFrame);
+    EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "00_MainMenu");
+    EXPECT_TRUE(ui->adsCallerEnd->activeSelf());
+    EXPECT_FALSE(root->isDestroyed());
+}
+
+TEST_F(UITemplateTest, QuitAsksFirstAndEndsOnlyOnYes) {
+    auto& app = world.setService(std::make_unique<sb::AppServices>(world));
+    ui->Pause();
+    tap("Pause/Panel/Column/Quit");
+    ASSERT_TRUE(visible("QuitPanel"));
+    tap("QuitPanel/Panel/Row/No");
+    EXPECT_FALSE(visible("QuitPanel"));
+    EXPECT_FALSE(app.quitRequested());
+    tap("Pause/Panel/Column/Quit");
+    tap("QuitPanel/Panel/Row/Yes");
+    EXPECT_TRUE(app.quitRequested());
+}
+
+TEST_F(UITemplateTest, EndScreenButtonsGoOnToTheNextLevelOrBack) {
+    GlobalGameSettings::currentLevelId = 3;
+    ui->DisableAllScreens();
+    ui->ShowMenu("LevelComplete");
+    world.runSeconds(1.0f);
+    tap("LevelComplete/Panel/Column/Next");
+    world.frame(kFrame);
+    EXPECT_EQ(GlobalGameSettings::currentLevelId, 4);
+    EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "01_Game");
+
+    ui->ShowMenu("GameOver");
+    world.runSeconds(1.0f);
+    tap("GameOver/Panel/Column/Home");
+    world.frame(kFrame);
+    EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "00_MainMenu");
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+TEST_F(UITemplateTest, EveryScreenFitsWideAndSquarishWindowsAndItsButtonsAndCaptionsHold) {
+    for (sb::Vec2 screen : {sb::Vec2{1280, 720}, sb::Vec2{2560, 1080}, sb::Vec2{1024, 768}}) {
+        sb::ui::UiSystem::of(world).setScreenSize(screen);
+        for (const auto& s : ui->UIMenus) {
+            SCOPED_TRACE(s->UI_Name + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+            ui->ShowMenu(s->UI_Name, true, false);
+            ui->OnClickQuit();
+            world.frame(kFrame);  // buttons check their click targets when they start
+            sb::ui::UiSystem::of(world).refreshLayout();
+            std::vector<sb::ui::Graphic*> graphics = s->UI_Gameobject->getAllInChildren<sb::ui::Graphic>();
+            for (auto* g : ui->quitPanel->getAllInChildren<sb::ui::Graphic>()) graphics.push_back(g);
+            for (auto* graphic : graphics) {
+                sb::ui::Rect b = graphic->rectTransform().outputBounds();
+                std::string where = graphic->object().path();
+                EXPECT_GE(b.x, -0.5f) << where;
+                EXPECT_GE(b.y, -0.5f) << where;
+                EXPECT_LE(b.x + b.width, screen.x + 0.5f) << where;
+                EXPECT_LE(b.y + b.height, screen.y + 0.5f) << where;
+                if (auto* label = dynamic_cast<sb::ui::Text*>(graphic)) {
+                    EXPECT_LE(label->preferredWidth(), label->rectTransform().width()) << where;
+                    EXPECT_LE(label->preferredHeight(), label->rectTransform().height()) << where;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+}  // namespace
