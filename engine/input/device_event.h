@@ -10,7 +10,7 @@ namespace sb {
 enum class JoypadAxis { LeftRight, UpDown };
 
 struct DeviceEvent {
-    enum class Type { KeyDown, KeyUp, Axis, PointerDown, PointerMove, PointerUp, FocusLost, FocusGained, Quit };
+    enum class Type { KeyDown, KeyUp, Axis, PointerDown, PointerMove, PointerUp, FocusLost, FocusGained, Quit, Scroll };
 
     Type type = Type::KeyDown;
     Key key = Key::None;                    // KeyDown, KeyUp (joypad buttons too)
@@ -18,6 +18,7 @@ struct DeviceEvent {
     float value = 0;                        // Axis: raw -1..1, right and up positive
     int pointer = 0;                        // pointer id: 0 the mouse, 1.. touches
     Vec2 position;                          // pointer position in window pixels, top-left origin
+    Vec2 delta;                             // Scroll: wheel steps, right and up positive
 
     static DeviceEvent keyDown(Key k) { DeviceEvent e; e.type = Type::KeyDown; e.key = k; return e; }
     static DeviceEvent keyUp(Key k) { DeviceEvent e; e.type = Type::KeyUp; e.key = k; return e; }
@@ -26,6 +27,9 @@ struct DeviceEvent {
     }
     static DeviceEvent pointerEvent(Type t, int id, Vec2 p) {
         DeviceEvent e; e.type = t; e.pointer = id; e.position = p; return e;
+    }
+    static DeviceEvent scrolled(int id, Vec2 p, Vec2 d) {
+        DeviceEvent e; e.type = Type::Scroll; e.pointer = id; e.position = p; e.delta = d; return e;
     }
     static DeviceEvent of(Type t) { DeviceEvent e; e.type = t; return e; }
 };

@@ -24,6 +24,7 @@ void Input::beginFrame() {
     down_.fill(false);
     up_.fill(false);
     pointerEvents_.clear();
+    scrollEvents_.clear();
     focusLost_ = focusGained_ = false;
     std::erase_if(pointers_, [](const Pointer& p) { return !p.down && p.id != 0; });
 }
@@ -95,6 +96,9 @@ void Input::apply(const DeviceEvent& e) {
         break;
     case T::Quit:
         quit_ = true;
+        break;
+    case T::Scroll:
+        scrollEvents_.push_back({e.pointer, e.position, e.delta});
         break;
     }
 }

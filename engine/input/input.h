@@ -27,6 +27,12 @@ struct PointerEvent {
     Vec2 position;  // window pixels, top-left origin
 };
 
+struct ScrollEvent {
+    int id;         // the mouse: 0
+    Vec2 position;  // window pixels, top-left origin
+    Vec2 delta;     // wheel steps, right and up positive
+};
+
 // Something that delivers device events once per frame.
 class InputSource {
 public:
@@ -63,6 +69,7 @@ public:
     float deadZone = 0.19f;
 
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+    const std::vector<ScrollEvent>& scrollEvents() const { return scrollEvents_; }
     std::optional<Vec2> pointerPosition(int id) const;  // while down (the mouse: always once seen)
 
     bool hasFocus() const { return focused_; }
@@ -86,6 +93,7 @@ private:
     std::array<bool, kKeys> held_{}, down_{}, up_{};
     std::array<float, 2> axes_{};
     std::vector<PointerEvent> pointerEvents_;
+    std::vector<ScrollEvent> scrollEvents_;
     struct Pointer { int id; Vec2 position; bool down; };
     std::vector<Pointer> pointers_;
     bool focused_ = true, focusLost_ = false, focusGained_ = false, quit_ = false;

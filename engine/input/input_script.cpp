@@ -74,6 +74,14 @@ std::string parseEvent(const std::vector<std::string>& w, DeviceEvent& e) {
         e = DeviceEvent::pointerEvent(t, id, Vec2(float(x), float(y)));
         return {};
     }
+    if (kind == "scroll") {
+        if (auto err = want(6, "TIME scroll X Y DX DY"); !err.empty()) return err;
+        double x = 0, y = 0, dx = 0, dy = 0;
+        if (!number(w[2], x) || !number(w[3], y)) return "scroll position must be two numbers";
+        if (!number(w[4], dx) || !number(w[5], dy)) return "scroll steps must be two numbers";
+        e = DeviceEvent::scrolled(0, Vec2(float(x), float(y)), Vec2(float(dx), float(dy)));
+        return {};
+    }
     if (kind == "focus") {
         if (auto err = want(3, "TIME focus lost|gained"); !err.empty()) return err;
         if (w[2] == "lost") e = DeviceEvent::of(T::FocusLost);
@@ -86,7 +94,7 @@ std::string parseEvent(const std::vector<std::string>& w, DeviceEvent& e) {
         e = DeviceEvent::of(T::Quit);
         return {};
     }
-    return "unknown event '" + kind + "' (key, button, axis, pointer, focus, quit)";
+    return "unknown event '" + kind + "' (key, button, axis, pointer, scroll, focus, quit)";
 }
 
 std::string num(double v) {
@@ -160,6 +168,9 @@ std::string formatEvent(const TimedEvent& te) {
     case T::FocusLost: return t + "focus lost";
     case T::FocusGained: return t + "focus gained";
     case T::Quit: return t + "quit";
+    case T::Scroll:
+        return t + "scroll " + shortNum(e.position.x) + " " + shortNum(e.position.y) + " " + shortNum(e.delta.x) + " " +
+               shortNum(e.delta.y);
     }
     return t + "quit";
 }

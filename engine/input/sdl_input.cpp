@@ -123,6 +123,11 @@ bool SdlInput::synthesize(const DeviceEvent& e, Vec2 windowSize) {
         ev.window.event = e.type == T::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
         break;
     case T::Quit: ev.type = SDL_QUIT; break;
+    case T::Scroll:
+        ev.type = SDL_MOUSEWHEEL;
+        ev.wheel.x = int(e.delta.x);
+        ev.wheel.y = int(e.delta.y);
+        break;
     }
     return SDL_PushEvent(&ev) == 1;
 }
@@ -187,6 +192,15 @@ void SdlInput::poll(double, Input& input) {
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
             deliver(DeviceEvent::pointerEvent(T::PointerMove, 0, Vec2(float(ev.motion.x), float(ev.motion.y))));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            deliver(DeviceEvent::scrolled(0, Vec2(float(x), float(y)),
+                                          Vec2(float(ev.wheel.x) * flip, float(ev.wheel.y) * flip)));
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;

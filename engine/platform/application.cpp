@@ -11,6 +11,7 @@
 #include "engine/core/state_dump.h"
 #include "engine/core/world.h"
 #include "engine/input/active_device.h"
+#include "engine/platform/app_setup.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/options.h"
@@ -43,6 +44,7 @@ int runApplication(int argc, const char* const* argv) {
     // Before the first scene, so the device choice is made after each frame's input
     // pump and before anything in the scene reads it.
     ActiveDevice::install(world, inputDeviceFromName(o.input).value_or(InputDevice::Keyboard));
+    setUpWorld(world, {.soundDevice = !o.headless});
     SceneManager& scenes = SceneManager::of(world);
     if (!(o.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(o.scene))) {
         if (o.scene.empty()) logError("sidebrawl: cannot start: the build list has no loadable scene at index 0");

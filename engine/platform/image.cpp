@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include "engine/platform/data_folder.h"
+#include "engine/render/texture.h"
 
 namespace sb {
 
@@ -54,12 +55,13 @@ std::shared_ptr<Image> Image::copyWithoutMipmaps() const {
     return copy;
 }
 
-std::shared_ptr<Sprite> spriteFromImage(std::shared_ptr<const Image> image) {
+std::shared_ptr<ui::Sprite> spriteFromImage(std::shared_ptr<const Image> image) {
     if (!image) return nullptr;
-    auto sprite = std::make_shared<Sprite>();
-    sprite->rectSize = {float(image->width()), float(image->height())};
+    auto texture = Texture::forImage(image);
+    if (!texture) return nullptr;
+    Vec2 size{float(image->width()), float(image->height())};
+    auto sprite = ui::Sprite::whole(std::move(texture), size, {0.5f, 0.5f}, 40.0f);
     sprite->setPath(image->path());
-    sprite->image = std::move(image);
     return sprite;
 }
 

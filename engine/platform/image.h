@@ -1,6 +1,6 @@
 #pragma once
-// Decoded pictures in memory (downloaded icons), and sprites cut from them. The
-// renderer uploads an Image when it first draws it; nothing here touches the GPU.
+// Decoded pictures in memory (downloaded icons), and sprites over them. The renderer
+// uploads a picture when it first draws it; nothing here touches the GPU.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -10,6 +10,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
+#include "engine/ui/sprite.h"
 
 namespace sb {
 
@@ -45,20 +46,9 @@ private:
     std::vector<uint8_t> pixels_;
 };
 
-// A rectangle of an image shown in the world or the interface.
-class Sprite : public Asset {
-public:
-    std::shared_ptr<const Image> image;
-    Vec2 rectMin{0, 0};            // pixels
-    Vec2 rectSize{0, 0};           // pixels
-    Vec2 pivot{0.5f, 0.5f};        // fraction of the rectangle
-    float pixelsPerUnit = 40;
-
-    Vec2 sizeInUnits() const { return {rectSize.x / pixelsPerUnit, rectSize.y / pixelsPerUnit}; }
-};
-
-// A sprite over the whole image, pivot in the middle, 40 pixels per unit; null for no image.
-std::shared_ptr<Sprite> spriteFromImage(std::shared_ptr<const Image> image);
+// A sprite over the whole image (a texture made for it), pivot in the middle, 40
+// pixels per unit; null for no image.
+std::shared_ptr<ui::Sprite> spriteFromImage(std::shared_ptr<const Image> image);
 
 // Reads and decodes a file of the data folder; null with `error` naming the file.
 std::shared_ptr<Image> loadDataImage(std::string_view name, std::string& error);

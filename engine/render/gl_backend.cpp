@@ -561,8 +561,9 @@ void GlBackend::drawParticles(const RenderFrame& f, const Mat4& viewProj, Render
 
 void GlBackend::drawOverlay(const Overlay& o, int width, int height, RenderStats& stats) {
     const auto& quads = o.quads();
+    const auto& meshes = o.meshes();
     stats.overlayQuads = int(quads.size());
-    if (quads.empty()) return;
+    if (o.empty()) return;
     Vec2 screen = o.screenSize();
     float sx = float(width) / std::max(1.0f, screen.x), sy = float(height) / std::max(1.0f, screen.y);
     glViewport(0, 0, width, height);
@@ -576,25 +577,32 @@ void GlBackend::drawOverlay(const Overlay& o, int width, int height, RenderStats
     glUniformMatrix4fv(loc(flatProgram_, "uViewProj"), 1, GL_FALSE, proj.m);
     glUniform1i(loc(flatProgram_, "uTex"), 0);
     glBindVertexArray(flatVao_);
-    size_t i = 0;
-    while (i < quads.size()) {
-        size_t j = i;
+    for (const OverlayBatch& batch : o.batches()) {
         flat_.clear();
         flatIndices_.clear();
-        while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip) {
-            const OverlayQuad& q = quads[j];
-            const Color& c = q.color;
-            uint32_t b = uint32_t(flat_.size());
-            flat_.push_back({q.rect.x, q.rect.y, 0, q.uv.x, q.uv.y, c.r, c.g, c.b, c.a});
-            flat_.push_back({q.rect.right(), q.rect.y, 0, q.uv.right(), q.uv.y, c.r, c.g, c.b, c.a});
-            flat_.push_back({q.rect.right(), q.rect.bottom(), 0, q.uv.right(), q.uv.bottom(), c.r, c.g, c.b, c.a});
-            flat_.push_back({q.rect.x, q.rect.bottom(), 0, q.uv.x, q.uv.bottom(), c.r, c.g, c.b, c.a});
-            flatIndices_.insert(flatIndices_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-            ++j;
+        if (batch.meshes) {
+            for (size_t j = batch.begin; j < batch.end; ++j) {
+                const OverlayMesh& m = meshes[j];
+                uint32_t b = uint32_t(flat_.size());
+                for (const OverlayVertex& v : m.vertices)
+                    flat_.push_back({v.position.x, v.position.y, 0, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b,
+                                     v.color.a});
+                for (uint32_t i : m.indices) flatIndices_.push_back(b + i);
+            }
+        } else {
+            for (size_t j = batch.begin; j < batch.end; ++j) {
+                const OverlayQuad& q = quads[j];
+                const Color& c = q.color;
+                uint32_t b = uint32_t(flat_.size());
+                flat_.push_back({q.rect.x, q.rect.y, 0, q.uv.x, q.uv.y, c.r, c.g, c.b, c.a});
+                flat_.push_back({q.rect.right(), q.rect.y, 0, q.uv.right(), q.uv.y, c.r, c.g, c.b, c.a});
+                flat_.push_back({q.rect.right(), q.rect.bottom(), 0, q.uv.right(), q.uv.bottom(), c.r, c.g, c.b, c.a});
+                flat_.push_back({q.rect.x, q.rect.bottom(), 0, q.uv.x, q.uv.bottom(), c.r, c.g, c.b, c.a});
+                flatIndices_.insert(flatIndices_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+            }
         }
-        const OverlayQuad& first = quads[i];
-        if (first.clip >= 0) {
-            const Rect& r = o.clips()[size_t(first.clip)];
+        if (batch.clip >= 0) {
+            const Rect& r = o.clips()[size_t(batch.clip)];
             glEnable(GL_SCISSOR_TEST);
             int x0 = int(std::floor(r.x * sx)), x1 = int(std::ceil(r.right() * sx));
             int y0 = int(std::floor(r.y * sy)), y1 = int(std::ceil(r.bottom() * sy));
@@ -602,15 +610,14 @@ void GlBackend::drawOverlay(const Overlay& o, int width, int height, RenderStats
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        bool alpha = first.texture && first.texture->channels() == 1;
+        bool alpha = batch.texture && batch.texture->channels() == 1;
         glUniform1f(loc(flatProgram_, "uAlphaOnly"), alpha ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, texture(first.texture.get()));
+        glBindTexture(GL_TEXTURE_2D, texture(batch.texture));
         glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flat_.size() * sizeof(FlatVertex)), flat_.data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(flatIndices_.size() * 4), flatIndices_.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, GLsizei(flatIndices_.size()), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
-        i = j;
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

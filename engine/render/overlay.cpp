@@ -15,6 +15,7 @@ Rect Rect::intersect(const Rect& a, const Rect& b) {
 void Overlay::beginFrame(Vec2 screenSize) {
     screenSize_ = screenSize;
     quads_.clear();
+    meshes_.clear();
     clips_.clear();
     if (!clipStack_.empty()) {
         logError("Overlay: ", clipStack_.size(), " clip rectangle(s) left open last frame");
@@ -29,12 +30,11 @@ void Overlay::drawSprite(std::shared_ptr<Texture> texture, Rect rect, Rect uv, C
     quads_.push_back({std::move(texture), rect, uv, tint, clip});
 }
 
-void Overlay::drawSprite(const Sprite& sprite, Rect rect, Color tint) {
-    auto texture = Texture::forImage(sprite.image);
+void Overlay::drawSprite(const ui::Sprite& sprite, Rect rect, Color tint) {
+    auto texture = std::dynamic_pointer_cast<Texture>(sprite.texture());
     if (!texture) return;
-    float w = float(std::max(1, texture->width())), h = float(std::max(1, texture->height()));
-    drawSprite(std::move(texture), rect, {sprite.rectMin.x / w, sprite.rectMin.y / h, sprite.rectSize.x / w, sprite.rectSize.y / h},
-               tint);
+    Vec2 a = sprite.uvMin(), b = sprite.uvMax();
+    drawSprite(std::move(texture), rect, {a.x, a.y, b.x - a.x, b.y - a.y}, tint);
 }
 
 void Overlay::drawText(const Font& font, std::string_view utf8, Vec2 topLeft, float size, Color color) {
@@ -89,11 +89,38 @@ void Overlay::popClip() {
     clipStack_.pop_back();
 }
 
-int Overlay::batchCount() const {
-    int n = 0;
-    for (size_t i = 0; i < quads_.size(); ++i)
-        if (i == 0 || quads_[i].texture != quads_[i - 1].texture || quads_[i].clip != quads_[i - 1].clip) ++n;
-    return n;
+void Overlay::drawMesh(std::shared_ptr<Texture> texture, std::vector<OverlayVertex> vertices, std::vector<uint32_t> indices) {
+    if (indices.size() < 3 || vertices.empty()) return;
+    for (uint32_t i : indices)
+        if (i >= vertices.size()) {
+            logError("Overlay: mesh index ", i, " past its ", vertices.size(), " vertices; mesh dropped");
+            return;
+        }
+    int clip = clipStack_.empty() ? -1 : clipStack_.back();
+    if (clip >= 0 && (clips_[size_t(clip)].width <= 0 || clips_[size_t(clip)].height <= 0)) return;
+    meshes_.push_back({std::move(texture), std::move(vertices), std::move(indices), clip, quads_.size()});
+}
+
+std::vector<OverlayBatch> Overlay::batches() const {
+    std::vector<OverlayBatch> out;
+    size_t q = 0, m = 0;
+    while (q < quads_.size() || m < meshes_.size()) {
+        if (m < meshes_.size() && meshes_[m].afterQuads <= q) {
+            OverlayBatch b{true, m, m, meshes_[m].texture.get(), meshes_[m].clip};
+            while (m < meshes_.size() && meshes_[m].afterQuads <= q && meshes_[m].texture.get() == b.texture &&
+                   meshes_[m].clip == b.clip)
+                ++m;
+            b.end = m;
+            out.push_back(b);
+        } else {
+            size_t limit = m < meshes_.size() ? meshes_[m].afterQuads : quads_.size();
+            OverlayBatch b{false, q, q, quads_[q].texture.get(), quads_[q].clip};
+            while (q < limit && quads_[q].texture.get() == b.texture && quads_[q].clip == b.clip) ++q;
+            b.end = q;
+            out.push_back(b);
+        }
+    }
+    return out;
 }
 
 }  // namespace sb

@@ -7,6 +7,7 @@
 //   overlay.drawSprite(icon, {20, 20, 64, 64}, {0, 0, 0.5f, 1}, {1, 1, 1, 0.5f});
 //   overlay.drawText(*font, "Punch", {20, 90}, 24, Color::white());
 //   overlay.popClip();
+//   overlay.drawMesh(nullptr, {{{0, 0}, {0, 0}, red}, {{50, 0}, {1, 0}, red}, {{0, 50}, {0, 1}, blue}}, {0, 1, 2});
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/math.h"
 #include "engine/render/font.h"
 #include "engine/render/texture.h"
+#include "engine/ui/sprite.h"
 
 namespace sb {
 
@@ -37,6 +39,30 @@ struct OverlayQuad {
     int clip = -1;                      // index into clips(), -1 none
 };
 
+struct OverlayVertex {
+    Vec2 position;  // window pixels
+    Vec2 uv;        // 0..1, top-left origin
+    Color color;
+};
+
+// Triangles with a colour per vertex (interface graphics), drawn in order with the quads.
+struct OverlayMesh {
+    std::shared_ptr<Texture> texture;  // null: vertex colours only
+    std::vector<OverlayVertex> vertices;
+    std::vector<uint32_t> indices;
+    int clip = -1;
+    size_t afterQuads = 0;  // drawn after this many of quads()
+};
+
+// A run of quads or meshes the backend draws at once: same texture and clip, nothing
+// of the other list between them. [begin, end) indexes quads() or meshes().
+struct OverlayBatch {
+    bool meshes = false;
+    size_t begin = 0, end = 0;
+    const Texture* texture = nullptr;
+    int clip = -1;
+};
+
 class Overlay {
 public:
     void beginFrame(Vec2 screenSize);
@@ -44,13 +70,17 @@ public:
 
     // A texture region (uv in 0..1 of the texture, top-left origin) tinted by `tint`.
     void drawSprite(std::shared_ptr<Texture> texture, Rect rect, Rect uv = {0, 0, 1, 1}, Color tint = Color::white());
-    // A sprite's rectangle of its image (pixels, top-left origin) stretched over `rect`.
-    void drawSprite(const Sprite& sprite, Rect rect, Color tint = Color::white());
+    // A sprite's region of its texture stretched over `rect`; nothing for a sprite
+    // without a render texture.
+    void drawSprite(const ui::Sprite& sprite, Rect rect, Color tint = Color::white());
     void drawRect(Rect rect, Color color) { drawSprite(nullptr, rect, {0, 0, 1, 1}, color); }
     // One line per '\n'; `topLeft` is the top of the first line box; `size` the line's pixel height.
     void drawText(const Font& font, std::string_view utf8, Vec2 topLeft, float size, Color color);
     // Width of the widest line and the height of all lines, pixels.
     static Vec2 measureText(const Font& font, std::string_view utf8, float size);
+
+    // Indices outside the vertices drop the mesh with an error line.
+    void drawMesh(std::shared_ptr<Texture> texture, std::vector<OverlayVertex> vertices, std::vector<uint32_t> indices);
 
     // Clips nest: each is cut to the one around it.
     void pushClip(Rect rect);
@@ -58,13 +88,16 @@ public:
     int clipDepth() const { return int(clipStack_.size()); }
 
     const std::vector<OverlayQuad>& quads() const { return quads_; }
+    const std::vector<OverlayMesh>& meshes() const { return meshes_; }
     const std::vector<Rect>& clips() const { return clips_; }
-    // Runs of quads the backend can draw at once (same texture and clip).
-    int batchCount() const;
+    bool empty() const { return quads_.empty() && meshes_.empty(); }
+    std::vector<OverlayBatch> batches() const;
+    int batchCount() const { return int(batches().size()); }
 
 private:
     Vec2 screenSize_ = {1280, 720};
     std::vector<OverlayQuad> quads_;
+    std::vector<OverlayMesh> meshes_;
     std::vector<Rect> clips_;
     std::vector<int> clipStack_;
 };

@@ -129,7 +129,19 @@ RenderFrame Renderer::buildFrame() const {
     return f;
 }
 
+void Renderer::addOverlayPainter(std::function<void(Overlay&)> paint, const void* owner) {
+    painters_.push_back({std::move(paint), owner});
+}
+
+void Renderer::removeOverlayPainters(const void* owner) {
+    std::erase_if(painters_, [owner](const Painter& p) { return p.owner == owner; });
+}
+
 void Renderer::renderNow() {
+    for (size_t i = 0; i < painters_.size(); ++i) {
+        auto paint = painters_[i].paint;  // a painter may add or remove painters
+        paint(overlay_);
+    }
     RenderFrame f = buildFrame();
     backend_->render(f, stats_);
     for (const Shot& s : shots_) {

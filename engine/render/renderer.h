@@ -2,6 +2,7 @@
 // The world's renderer: gathers cameras, lights, mesh renderers and particles once a
 // frame and hands them to a backend (OpenGL with a window, a recorder without one).
 // Also holds the ambient light, the quality preset, the 2D overlay and screen capture.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,10 @@ public:
     const QualityPreset& preset() const;
 
     Overlay& overlay() { return overlay_; }
+    // Called in order each frame just before drawing, after the scene's own overlay
+    // calls, so what they add (the interface, adverts) lies on top.
+    void addOverlayPainter(std::function<void(Overlay&)> paint, const void* owner);
+    void removeOverlayPainters(const void* owner);
     Vec2 screenSize() const { return backend_->screenSize(); }
 
     // Capture of the current scene (with the overlay) at `scale` times the window.
@@ -132,6 +137,8 @@ private:
     RenderStats stats_;
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<ParticleSystem*> particleSystems_;
+    struct Painter { std::function<void(Overlay&)> paint; const void* owner; };
+    std::vector<Painter> painters_;
     struct Shot { std::string path; int scale; };
     std::vector<Shot> shots_;
 };

@@ -25,6 +25,7 @@ const char* kScript = R"(# a playtest
 1.2   pointer up 1 650.5 360
 1.5   focus lost
 1.75  focus gained
+1.8   scroll 640 360 0 -1
 2     quit
 )";
 
@@ -32,7 +33,7 @@ TEST(InputScript, ParsesEveryEventKindAndFormatsBackTheSame) {
     std::vector<std::string> errors;
     auto s = InputScript::parse(kScript, "play.txt", errors);
     ASSERT_TRUE(s) << (errors.empty() ? "" : errors[0]);
-    ASSERT_EQ(s->events.size(), 12u);
+    ASSERT_EQ(s->events.size(), 13u);
     const auto& e = s->events;
     EXPECT_EQ(e[0].event.type, T::KeyDown);
     EXPECT_EQ(e[0].event.key, Key::RightArrow);
@@ -44,7 +45,10 @@ TEST(InputScript, ParsesEveryEventKindAndFormatsBackTheSame) {
     EXPECT_EQ(e[7].event.pointer, 1);
     EXPECT_EQ(e[7].event.position, (Vec2{650.5f, 360}));
     EXPECT_EQ(e[9].event.type, T::FocusLost);
-    EXPECT_EQ(e[11].event.type, T::Quit);
+    EXPECT_EQ(e[11].event.type, T::Scroll);
+    EXPECT_EQ(e[11].event.position, (Vec2{640, 360}));
+    EXPECT_EQ(e[11].event.delta, (Vec2{0, -1}));
+    EXPECT_EQ(e[12].event.type, T::Quit);
     EXPECT_DOUBLE_EQ(e[8].time, 1.2);
 
     std::string text;
@@ -67,6 +71,8 @@ TEST(InputScript, BadLinesAreNamedByFileAndLine) {
                    Case{"1 axis Joypad Up-Down 2", "from -1 to 1"},
                    Case{"1 pointer down x 1 2", "pointer id"},
                    Case{"1 pointer down 0 1", "TIME pointer"},
+                   Case{"1 scroll 1 2 3", "TIME scroll X Y DX DY"},
+                   Case{"1 scroll 1 2 up 0", "scroll steps"},
                    Case{"1 focus maybe", "'lost' or 'gained'"},
                    Case{"1 jump", "unknown event 'jump'"},
                    Case{"1", "an event must follow"}}) {

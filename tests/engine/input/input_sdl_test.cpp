@@ -44,8 +44,11 @@ TEST(InputSdl, DeviceEventsFromSdlArriveAsEngineInput) {
 
     ASSERT_TRUE(SdlInput::synthesize(DeviceEvent::keyUp(Key::LeftArrow), size));
     ASSERT_TRUE(SdlInput::synthesize(DeviceEvent::pointerEvent(T::PointerUp, 5, {110, 50}), size));
+    ASSERT_TRUE(SdlInput::synthesize(DeviceEvent::scrolled(0, {}, {0, -2}), size));
     ASSERT_TRUE(SdlInput::synthesize(DeviceEvent::of(T::Quit), size));
     w.frame(1.0f / 60);
+    ASSERT_EQ(in.scrollEvents().size(), 1u);
+    EXPECT_EQ(in.scrollEvents()[0].delta, (Vec2{0, -2})) << "wheel steps, up positive";
     EXPECT_TRUE(in.getKeyUp(Key::LeftArrow));
     EXPECT_TRUE(in.getKey(Key::J));
     ASSERT_EQ(in.pointerEvents().size(), 1u);

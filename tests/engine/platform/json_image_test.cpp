@@ -4,6 +4,7 @@
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/image.h"
+#include "engine/render/texture.h"
 #include "engine/platform/json.h"
 #include "temp_folder.h"
 
@@ -101,13 +102,10 @@ TEST(PlatformImage, SpriteCoversTheCopiedImage) {
     EXPECT_EQ(copy->format(), loaded->format());
     auto sprite = spriteFromImage(copy);
     ASSERT_TRUE(sprite);
-    EXPECT_EQ(sprite->image, copy);
-    EXPECT_EQ(sprite->rectSize.x, 80);
-    EXPECT_EQ(sprite->rectSize.y, 40);
-    EXPECT_EQ(sprite->pivot.x, 0.5f);
-    EXPECT_EQ(sprite->pivot.y, 0.5f);
-    EXPECT_EQ(sprite->sizeInUnits().x, 2.0f);
-    EXPECT_EQ(sprite->sizeInUnits().y, 1.0f);
+    EXPECT_EQ(sprite->texture(), Texture::forImage(copy)) << "the picture's own texture";
+    EXPECT_EQ(sprite->region(), (ui::Rect{0, 0, 80, 40}));
+    EXPECT_EQ(sprite->pivot(), (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(sprite->pixelsPerUnit(), 40.0f);
 
     ASSERT_TRUE(writeDataFile("broken.png", "garbage", error));
     EXPECT_FALSE(loadDataImage("broken.png", error));

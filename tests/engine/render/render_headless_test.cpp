@@ -239,9 +239,8 @@ TEST(RenderOverlay, ClipsNestAndTextMeasuresByLine) {
 
 TEST(RenderOverlay, SpritesDrawTheirRectangleOfOneTexturePerImage) {
     auto image = std::make_shared<Image>(64, 32, PixelFormat::RGB8);
-    auto sprite = spriteFromImage(image);
-    sprite->rectMin = {16, 8};
-    sprite->rectSize = {32, 16};
+    auto whole = spriteFromImage(image);
+    auto sprite = std::make_shared<ui::Sprite>(whole->texture(), whole->textureSize(), ui::Rect{16, 8, 32, 16});
     Overlay o;
     o.beginFrame({800, 600});
     o.drawSprite(*sprite, {0, 0, 32, 16}, {1, 1, 1, 0.5f});
@@ -253,9 +252,43 @@ TEST(RenderOverlay, SpritesDrawTheirRectangleOfOneTexturePerImage) {
     EXPECT_EQ(o.quads()[0].texture->width(), 64);
     EXPECT_EQ(o.quads()[0].texture->pixels().size(), 64u * 32u * 4u) << "RGB widened to RGBA";
     EXPECT_EQ(o.batchCount(), 1);
-    Sprite empty;
+    ui::Sprite empty;
     o.drawSprite(empty, {0, 0, 10, 10});
     EXPECT_EQ(o.quads().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderOverlay, MeshesKeepTheirVertexColoursAndDrawInOrderWithQuads) {
+    Overlay o;
+    o.beginFrame({800, 600});
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    o.drawRect({0, 0, 10, 10}, red);
+    o.drawMesh(nullptr, {{{0, 0}, {0, 0}, red}, {{50, 0}, {1, 0}, red}, {{0, 50}, {0, 1}, blue}}, {0, 1, 2});
+    o.drawMesh(nullptr, {{{0, 0}, {0, 0}, blue}, {{5, 0}, {1, 0}, blue}, {{0, 5}, {0, 1}, blue}}, {0, 1, 2});
+    o.drawRect({20, 0, 10, 10}, red);
+    o.pushClip({0, 0, 100, 100});
+    o.drawMesh(nullptr, {{{0, 0}, {0, 0}, red}, {{5, 0}, {1, 0}, red}, {{0, 5}, {0, 1}, red}}, {0, 1, 2});
+    o.popClip();
+    ASSERT_EQ(o.meshes().size(), 3u);
+    EXPECT_EQ(o.meshes()[0].vertices[2].color, blue);
+    auto b = o.batches();
+    ASSERT_EQ(b.size(), 4u) << "quad, two meshes at once, quad, the clipped mesh";
+    EXPECT_FALSE(b[0].meshes);
+    EXPECT_TRUE(b[1].meshes);
+    EXPECT_EQ(b[1].end - b[1].begin, 2u);
+    EXPECT_FALSE(b[2].meshes);
+    EXPECT_TRUE(b[3].meshes);
+    EXPECT_EQ(b[3].clip, 0);
+
+    LogCapture logs;
+    o.drawMesh(nullptr, {{{0, 0}, {0, 0}, red}}, {0, 1, 2});
+    EXPECT_TRUE(logs.containsError("mesh index 1 past its 1 vertices"));
+    EXPECT_EQ(o.meshes().size(), 3u);
+    o.beginFrame({800, 600});
+    EXPECT_TRUE(o.empty());
 }
 
 }  // namespace
