@@ -286,20 +286,22 @@ TEST_F(PlayerMovementTest, DefendOnlyTurns) {
     EXPECT_NEAR(angleFromRight(), 180 - 0.3f * sb::kRadToDeg, 0.1f);
 }
 
-// Outside the movement states, and once dead, nothing reaches the player: no input, no
-// velocity, no turning.
-TEST_F(PlayerMovementTest, DeadOrBusyPlayerIgnoresInputAndFixedSteps) {
-    for (bool dead : {true, false}) {
-        SCOPED_TRACE(dead ? "dead" : "punching");
+// Outside the movement states, once dead, and switched off, nothing reaches the player:
+// no input, no velocity, no turning.
+TEST_F(PlayerMovementTest, DeadBusyOrDisabledPlayerIgnoresInputAndFixedSteps) {
+    for (std::string why : {"dead", "punching", "switched off"}) {
+        SCOPED_TRACE(why);
         settled();
         direction({1, 0});  // a facing to turn to with the next event
-        if (dead) {
+        if (why == "dead") {
             rb->setVelocity({1, 0, 0});
             player->send("Death");
             EXPECT_TRUE(pm->isDead);
             EXPECT_EQ(rb->velocity(), sb::Vec3::zero());
-        } else {
+        } else if (why == "punching") {
             state->SetState(UNITSTATE::PUNCH);
+        } else {
+            pm->setEnabled(false);
         }
         const UNITSTATE before = current();
         const sb::Quat facing = player->rotation();
