@@ -5,15 +5,13 @@
 // model's animation events reach the unit's combat logic on the root through it.
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
+#include "engine/core/object_template.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/units/unit_state.h"
-
-namespace sb {
-class Animator;
-}
 
 // What the animation events of the player's model reach on the player's root;
 // the player's combat component implements it.
