@@ -306,23 +306,8 @@ std::shared_ptr<Asset> loadData(const std::string& file, const Json& doc, const 
 }
 
 std::shared_ptr<Asset> loadJsonContent(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     Json doc;
-    try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        std::string why = e.what();
-        if (size_t c = why.find("column"); c != std::string::npos)
-            if (size_t colon = why.find(": ", c); colon != std::string::npos) why = why.substr(colon + 2);
-        error = file + ": malformed JSON at " + detail::describePosition(text.str(), e.byte ? e.byte - 1 : 0) + ": " + why;
-        return nullptr;
-    }
+    if (!detail::readJsonFile(file, doc, error)) return nullptr;
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
         error = file + ": /type: a content file is an object with a \"type\" (template, scene or a data asset type)";
         return nullptr;

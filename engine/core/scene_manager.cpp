@@ -22,20 +22,8 @@ int BuildList::indexOf(std::string_view name) const {
 BuildList BuildList::read() {
     BuildList list;
     std::string file = contentDir() + "/build.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        list.error = file + ": cannot be read";
-        return list;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     Json doc;
-    try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        list.error = file + ": malformed JSON at " + detail::describePosition(text.str(), e.byte ? e.byte - 1 : 0);
-        return list;
-    }
+    if (!detail::readJsonFile(file, doc, list.error)) return list;
     auto s = doc.is_object() ? doc.find("scenes") : doc.end();
     if (s == doc.end() || !s->is_array()) {
         list.error = file + ": /scenes: expected a list of scene resource paths";

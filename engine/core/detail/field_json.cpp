@@ -1,5 +1,9 @@
 #include "engine/core/detail/field_json.h"
 
+#include <sstream>
+
+#include <fstream>
+
 #include <cxxabi.h>
 
 #include <charconv>
@@ -38,6 +42,26 @@ std::string describePosition(const std::string& text, size_t pos) {
         else ++col;
     }
     return concat("line ", line, ", column ", col);
+}
+
+bool readJsonFile(const std::string& file, Json& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        out = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        std::string why = e.what();
+        if (size_t c = why.find("column"); c != std::string::npos)
+            if (size_t colon = why.find(": ", c); colon != std::string::npos) why = why.substr(colon + 2);
+        error = file + ": malformed JSON at " + describePosition(text.str(), e.byte ? e.byte - 1 : 0) + ": " + why;
+        return false;
+    }
+    return true;
 }
 
 namespace {

@@ -64,6 +64,9 @@ Json diffJson(const Json& value, const Json& defaults);
 
 // "line L, column C" of a parse error at byte offset `pos` of `text`.
 std::string describePosition(const std::string& text, size_t pos);
+// Reads and parses a JSON file; false with `error` naming the file and, for bad JSON,
+// the line, column and reason.
+bool readJsonFile(const std::string& file, Json& out, std::string& error);
 
 // The shortest decimal that reads back as the same float.
 Json jsonNumber(float f);
