@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_path.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +22,7 @@ std::string tempFile(const char* name, const std::string& text) {
 
 TEST(InputApp, ScriptsPlayHeadlessAndTheirQuitEndsTheRun) {
     std::string script = tempFile("input_app_play.txt", "0.2 key down Space\n0.3 key up Space\n0.5 quit\n");
-    auto rec = (std::filesystem::temp_directory_path() / "input_app_rec.txt").string();
+    auto rec = test::tempPath("input_app_rec", ".txt");
     AppRun r = runApp("--headless --script " + script + " --record " + rec);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("ran 30 frames"), std::string::npos) << r.output;

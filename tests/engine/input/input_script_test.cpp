@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_path.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +117,7 @@ TEST(InputScript, PlaysInTheFirstFrameAtOrAfterEachTime) {
 }
 
 TEST(InputScript, RecordingWritesAScriptThatReplaysTheSession) {
-    auto path = (std::filesystem::temp_directory_path() / "input_record_test.txt").string();
+    auto path = test::tempPath("input_record_test", ".txt");
     std::string error;
     {
         World w;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_path.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +15,7 @@ using test::runApp;
 namespace {
 
 TEST(RenderApp, ScreenshotAfterTheAskedFramesAtTheAskedScale) {
-    auto path = (std::filesystem::temp_directory_path() / "render_app_shot.png").string();
+    auto path = test::tempPath("render_app_shot", ".png");
     std::remove(path.c_str());
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     AppRun r = runApp("--window 320x180 --frames 3 --screenshot " + path + " --screenshot-scale 2 --seed 1");

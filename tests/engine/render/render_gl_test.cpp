@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_path.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -65,7 +67,7 @@ TEST_P(RenderGl, CaptureIsAMultipleOfTheWindowAndSavesAPng) {
     ASSERT_EQ(big.height(), 240);
     EXPECT_TRUE(near(pixelAt(big, 160, 120), kRed));
 
-    auto path = (std::filesystem::temp_directory_path() / "render_gl_capture.png").string();
+    auto path = test::tempPath("render_gl_capture", ".png");
     std::remove(path.c_str());
     s.renderer().requestScreenshot(path, 2);
     s.world.frame(1.0f / 60);
