@@ -15,20 +15,13 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_font.h"
 
+#include "queued_input.h"
+
 using namespace sb;
 
 namespace {
 
-struct QueuedInput : InputSource {
-    std::deque<DeviceEvent>* events;
-    explicit QueuedInput(std::deque<DeviceEvent>* e) : events(e) {}
-    void poll(double, Input& input) override {
-        while (!events->empty()) {
-            input.apply(events->front());
-            events->pop_front();
-        }
-    }
-};
+using test::QueuedInput;
 
 struct AppWorld : ::testing::Test {
     World world;

@@ -16,21 +16,13 @@
 #include "engine/ui/text.h"
 #include "temp_folder.h"
 
+#include "queued_input.h"
+
 using namespace sb;
 
 namespace {
 
-// Hands its events to the input at the next pump.
-struct QueuedInput : InputSource {
-    std::deque<DeviceEvent>* events;
-    explicit QueuedInput(std::deque<DeviceEvent>* e) : events(e) {}
-    void poll(double, Input& input) override {
-        while (!events->empty()) {
-            input.apply(events->front());
-            events->pop_front();
-        }
-    }
-};
+using test::QueuedInput;
 
 struct BridgeWorld : uitest::UiWorld {
     std::deque<DeviceEvent> pending;
