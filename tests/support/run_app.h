@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/app_path.h"
+
 namespace test {
 
 struct AppRun {
@@ -14,7 +16,7 @@ struct AppRun {
 };
 
 inline AppRun runApp(const std::string& args) {
-    std::string cmd = std::string(SIDEBRAWL_APP) + " " + args + " 2>&1";
+    std::string cmd = std::string(appPath()) + " " + args + " 2>&1";
     AppRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

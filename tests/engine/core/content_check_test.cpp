@@ -10,6 +10,7 @@
 #include "content_test_types.h"
 #include "engine/core/content_check.h"
 #include "engine/core/log.h"
+#include "support/app_path.h"
 
 using namespace sb;
 
@@ -21,7 +22,7 @@ struct AppRun {
 };
 
 AppRun runApp(const std::string& args, const std::string& outFile) {
-    std::string cmd = std::string(SIDEBRAWL_APP) + " " + args + " > " + outFile + " 2>&1";
+    std::string cmd = std::string(test::appPath()) + " " + args + " > " + outFile + " 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream in(outFile);
     std::ostringstream s;

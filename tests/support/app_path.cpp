@@ -1,0 +1,7 @@
+#include "support/app_path.h"
+
+namespace test {
+// Only this file is compiled with the path, so the other test objects do not depend
+// on where the build lives.
+const char* appPath() { return SIDEBRAWL_APP; }
+}  // namespace test
