@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
-#include "engine/platform/app_services.h"
+#include "engine/online/app_services.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 

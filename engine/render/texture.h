@@ -9,7 +9,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
-#include "engine/platform/image.h"
+#include "engine/io/image.h"
 
 namespace sb {
 

@@ -4,7 +4,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
-#include "engine/platform/app_services.h"
+#include "engine/online/app_services.h"
 #include "game/frame/global_game_settings.h"
 #include "game/frame/input_manager.h"
 #include "game/units/health_system.h"

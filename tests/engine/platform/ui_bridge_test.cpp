@@ -14,7 +14,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include "queued_input.h"
 

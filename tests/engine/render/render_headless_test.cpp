@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
+#include "engine/render/image_sprite.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"

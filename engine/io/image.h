@@ -1,6 +1,6 @@
 #pragma once
-// Decoded pictures in memory (downloaded icons), and sprites over them. The renderer
-// uploads a picture when it first draws it; nothing here touches the GPU.
+// Decoded pictures in memory (downloaded icons). The renderer uploads a picture when
+// it first draws it; nothing here touches the GPU.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -10,7 +10,6 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
-#include "engine/ui/sprite.h"
 
 namespace sb {
 
@@ -45,10 +44,6 @@ private:
     bool mipmaps_ = true;
     std::vector<uint8_t> pixels_;
 };
-
-// A sprite over the whole image (a texture made for it), pivot in the middle, 40
-// pixels per unit; null for no image.
-std::shared_ptr<ui::Sprite> spriteFromImage(std::shared_ptr<const Image> image);
 
 // Reads and decodes a file of the data folder; null with `error` naming the file.
 std::shared_ptr<Image> loadDataImage(std::string_view name, std::string& error);

@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/simulated_ads.h"
-#include "temp_folder.h"
+#include "engine/online/simulated_ads.h"
+#include "support/temp_folder.h"
 
 using namespace sb;
 

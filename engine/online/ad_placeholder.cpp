@@ -1,11 +1,11 @@
-#include "engine/platform/ad_placeholder.h"
+#include "engine/online/ad_placeholder.h"
 
 #include <cmath>
 #include <string>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/platform/simulated_ads.h"
+#include "engine/online/simulated_ads.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
 

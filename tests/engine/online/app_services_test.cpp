@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
-#include "engine/platform/app_services.h"
+#include "engine/online/app_services.h"
 #include "local_server.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 using namespace sb;
 

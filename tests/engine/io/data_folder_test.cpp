@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/platform/data_folder.h"
-#include "temp_folder.h"
+#include "engine/io/data_folder.h"
+#include "support/temp_folder.h"
 
 using namespace sb;
 

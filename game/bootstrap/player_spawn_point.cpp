@@ -1,4 +1,4 @@
-#include "game/frame/player_spawn_point.h"
+#include "game/bootstrap/player_spawn_point.h"
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"

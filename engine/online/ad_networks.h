@@ -1,6 +1,6 @@
 #pragma once
 // The ad networks the game's ad layer talks to, one interface each with the
-// operations that layer uses, and the audio listener switches adverts touch. Every
+// operations that layer uses. Every
 // event and callback of a network arrives on the game thread, never inside the call
 // that caused it. A platform build puts its real adapters behind these; the desktop
 // build uses the simulated network (simulated_ads.h).
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/listener_control.h"
 #include "engine/core/event.h"
 
 namespace sb {
@@ -135,30 +136,6 @@ public:
     // An empty name is the default placement.
     virtual bool isReady(const std::string& placement = {}) = 0;
     virtual void show(const std::string& placement = {}, std::function<void(VelaShowResult)> onResult = {}) = 0;
-};
-
-// The global audio listener, which adverts mute and pause.
-
-class AudioListenerControl {
-public:
-    virtual ~AudioListenerControl() = default;
-    virtual float volume() const = 0;
-    virtual void setVolume(float volume) = 0;  // 0 to 1
-    virtual bool paused() const = 0;
-    virtual void setPaused(bool paused) = 0;
-};
-
-// Holds the two values when no audio device backs them.
-class StoredListenerControl : public AudioListenerControl {
-public:
-    float volume() const override { return volume_; }
-    void setVolume(float v) override { volume_ = v < 0 ? 0 : v > 1 ? 1 : v; }
-    bool paused() const override { return paused_; }
-    void setPaused(bool p) override { paused_ = p; }
-
-private:
-    float volume_ = 1;
-    bool paused_ = false;
 };
 
 // The world's networks, as one service. Null members are networks this build lacks.

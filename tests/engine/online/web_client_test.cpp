@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/core/scene_object.h"
-#include "engine/platform/web_client.h"
+#include "engine/online/web_client.h"
 #include "local_server.h"
 
 using namespace sb;

@@ -4,8 +4,8 @@
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "game/audio/sound_manager.h"
+#include "game/bootstrap/player_spawn_point.h"
 #include "game/frame/global_game_settings.h"
-#include "game/frame/player_spawn_point.h"
 #include "tests/engine/core/content_fixture.h"
 
 namespace {

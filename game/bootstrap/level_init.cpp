@@ -1,4 +1,4 @@
-#include "game/frame/level_init.h"
+#include "game/bootstrap/level_init.h"
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"

@@ -8,7 +8,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
-#include "game/frame/game_manager.h"
+#include "game/bootstrap/game_manager.h"
 #include "game/frame/global_game_settings.h"
 #include "tests/engine/core/content_fixture.h"
 

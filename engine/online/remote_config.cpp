@@ -1,4 +1,4 @@
-#include "engine/platform/remote_config.h"
+#include "engine/online/remote_config.h"
 
 #include <charconv>
 #include <fstream>
@@ -7,8 +7,8 @@
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/web_client.h"
+#include "engine/io/data_folder.h"
+#include "engine/online/web_client.h"
 
 namespace sb {
 

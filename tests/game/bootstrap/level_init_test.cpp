@@ -5,11 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/audio/audio_player.h"
+#include "game/bootstrap/level_init.h"
 #include "game/camera/camera_follow.h"
 #include "game/frame/input_manager.h"
-#include "game/frame/level_init.h"
 #include "game/ui/ui_manager.h"
-#include "tests/game/frame/level_bootstrap_fixture.h"
+#include "tests/game/bootstrap/level_bootstrap_fixture.h"
 
 namespace {
 

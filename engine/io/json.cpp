@@ -1,4 +1,4 @@
-#include "engine/platform/json.h"
+#include "engine/io/json.h"
 
 #include <fstream>
 #include <sstream>

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/ad_networks.h"
+#include "engine/online/ad_networks.h"
 
 namespace sb {
 

@@ -2,11 +2,12 @@
 
 #include <stb/stb_image_write.h>
 
-#include "engine/platform/data_folder.h"
-#include "engine/platform/image.h"
+#include "engine/io/data_folder.h"
+#include "engine/io/image.h"
+#include "engine/io/json.h"
+#include "engine/render/image_sprite.h"
 #include "engine/render/texture.h"
-#include "engine/platform/json.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 using namespace sb;
 

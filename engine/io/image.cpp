@@ -1,10 +1,9 @@
-#include "engine/platform/image.h"
+#include "engine/io/image.h"
 
 #include <climits>
 #include <stb_image.h>
 
-#include "engine/platform/data_folder.h"
-#include "engine/render/texture.h"
+#include "engine/io/data_folder.h"
 
 namespace sb {
 
@@ -53,16 +52,6 @@ std::shared_ptr<Image> Image::copyWithoutMipmaps() const {
     copy->pixels_ = pixels_;
     copy->setPath(path());
     return copy;
-}
-
-std::shared_ptr<ui::Sprite> spriteFromImage(std::shared_ptr<const Image> image) {
-    if (!image) return nullptr;
-    auto texture = Texture::forImage(image);
-    if (!texture) return nullptr;
-    Vec2 size{float(image->width()), float(image->height())};
-    auto sprite = ui::Sprite::whole(std::move(texture), size, {0.5f, 0.5f}, 40.0f);
-    sprite->setPath(image->path());
-    return sprite;
 }
 
 std::shared_ptr<Image> loadDataImage(std::string_view name, std::string& error) {

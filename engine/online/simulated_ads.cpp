@@ -1,4 +1,4 @@
-#include "engine/platform/simulated_ads.h"
+#include "engine/online/simulated_ads.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/json.h"
+#include "engine/io/json.h"
 
 namespace sb {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/core/event.h"
-#include "engine/platform/json.h"
+#include "engine/io/json.h"
 
 namespace sb {
 

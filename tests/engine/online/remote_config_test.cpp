@@ -3,10 +3,10 @@
 #include <atomic>
 
 #include "engine/core/log.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/remote_config.h"
+#include "engine/io/data_folder.h"
+#include "engine/online/remote_config.h"
 #include "local_server.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 using namespace sb;
 

@@ -1,4 +1,4 @@
-#include "engine/platform/app_services.h"
+#include "engine/online/app_services.h"
 
 #include <arpa/inet.h>
 #include <cctype>
@@ -24,8 +24,8 @@
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/json.h"
-#include "engine/platform/web_client.h"
+#include "engine/io/json.h"
+#include "engine/online/web_client.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "engine/platform/web_client.h"
+#include "engine/online/web_client.h"
 
 #include <atomic>
 #include <cctype>

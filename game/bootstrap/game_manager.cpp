@@ -1,4 +1,4 @@
-#include "game/frame/game_manager.h"
+#include "game/bootstrap/game_manager.h"
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
