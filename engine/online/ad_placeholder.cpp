@@ -18,7 +18,7 @@ constexpr float kMargin = 16;
 
 bool has(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
-void label(Overlay& o, const Font* font, std::string_view text, Rect box, float size, Color color) {
+void label(Overlay& o, const Font* font, std::string_view text, OverlayRect box, float size, Color color) {
     if (!font) return;
     Vec2 m = Overlay::measureText(*font, text, size);
     // Small windows get smaller labels rather than cut ones.
@@ -55,7 +55,7 @@ AdPlaceholderLayout adPlaceholderLayout(Vec2 s) {
             {s.x - 160 - kMargin, s.y - kControl - kMargin, 160, kControl}};
 }
 
-Rect adBannerRect(Vec2 screen, std::string_view position, std::string_view size) {
+OverlayRect adBannerRect(Vec2 screen, std::string_view position, std::string_view size) {
     Vec2 b{320, 50};
     if (size == "SmartBanner") b = {screen.x, 50};
     else if (size == "MediumRectangle") b = {300, 250};
@@ -71,7 +71,7 @@ void paintAdPlaceholder(Overlay& o, const SimulatedAds& ads, const Font* font) {
     Vec2 s = o.screenSize();
     for (const SimulatedBanner& b : ads.banners()) {
         if (!b.visible) continue;
-        Rect r = adBannerRect(s, b.position, b.size);
+        OverlayRect r = adBannerRect(s, b.position, b.size);
         o.drawRect(r, {0.15f, 0.35f, 0.75f, 1});
         label(o, font, b.network + " banner", r, std::min(24.0f, r.height * 0.5f), Color::white());
     }

@@ -12,12 +12,12 @@ class SimulatedAds;
 class Font;
 
 struct AdPlaceholderLayout {
-    Rect close;  // the close control, top right
-    Rect skip;   // the skip control, bottom right
+    OverlayRect close;  // the close control, top right
+    OverlayRect skip;   // the skip control, bottom right
 };
 AdPlaceholderLayout adPlaceholderLayout(Vec2 screen);
 // Where a banner of this size name sits for this position name ("Bottom", "Center,Top").
-Rect adBannerRect(Vec2 screen, std::string_view position, std::string_view size);
+OverlayRect adBannerRect(Vec2 screen, std::string_view position, std::string_view size);
 
 // Draws the current state onto `overlay`; a null font leaves the labels out.
 void paintAdPlaceholder(Overlay& overlay, const SimulatedAds& ads, const Font* font);

@@ -231,7 +231,7 @@ AppServices::AppServices(World& world, AppSettings settings)
 
 AppServices::~AppServices() { world_.removeHooks(this); }
 
-AppServices& AppServices::in(World& world) {
+AppServices& AppServices::of(World& world) {
     if (auto* s = world.service<AppServices>()) return *s;
     AppSettings settings;
     std::string path = contentDir() + "/platform/app.json", error;

@@ -61,7 +61,7 @@ public:
     AppServices& operator=(const AppServices&) = delete;
 
     // The world's services, made on first use with the settings of contentDir()/platform/app.json.
-    static AppServices& in(World& world);
+    static AppServices& of(World& world);
 
     const AppSettings& settings() const { return settings_; }
     const std::string& packageId() const { return settings_.packageId; }

@@ -45,7 +45,7 @@ bool loadRemoteConfigSettings(const std::string& path, RemoteConfigSettings& int
     return true;
 }
 
-RemoteConfig& RemoteConfig::in(World& world) {
+RemoteConfig& RemoteConfig::of(World& world) {
     if (auto* c = world.service<RemoteConfig>()) return *c;
     return world.setService(std::make_unique<RemoteConfig>(world));
 }
@@ -77,7 +77,7 @@ void RemoteConfig::start(const RemoteConfigSettings& settings) {
     WebRequestLimits limits;
     limits.timeoutSeconds = settings_.timeoutSeconds;
     limits.maxBytes = 1u << 20;
-    WebClient::in(world_).get(settings_.url, limits, [this, alive = std::weak_ptr<int>(alive_)](const WebResponse& r) {
+    WebClient::of(world_).get(settings_.url, limits, [this, alive = std::weak_ptr<int>(alive_)](const WebResponse& r) {
         if (alive.expired()) return;
         std::string where = addressForLog(settings_.url), why;
         if (!r.ok()) {

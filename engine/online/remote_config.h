@@ -31,7 +31,7 @@ public:
 
     explicit RemoteConfig(World& world) : world_(world) {}
     // The world's service, made on first use; it does not fetch until started.
-    static RemoteConfig& in(World& world);
+    static RemoteConfig& of(World& world);
 
     // Once per run: later calls do nothing. The first form reads contentDir()/platform/remote_config.json.
     void start();

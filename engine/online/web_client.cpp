@@ -237,7 +237,7 @@ WebClient::~WebClient() {
     impl_->world.removeHooks(this);
 }
 
-WebClient& WebClient::in(World& world) {
+WebClient& WebClient::of(World& world) {
     if (auto* c = world.service<WebClient>()) return *c;
     return world.setService(std::make_unique<WebClient>(world));
 }

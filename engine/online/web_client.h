@@ -3,7 +3,7 @@
 // results come back to the game thread at the start of a frame, where the callback
 // runs and routines waiting on the request resume.
 //
-//   WebRequest r = WebClient::in(world()).get(url);
+//   WebRequest r = WebClient::of(world()).get(url);
 //   WebResponse res = co_await r;   // inside a routine
 //   if (!res.ok()) logError("download failed: ", res.error);
 #include <cstddef>
@@ -64,7 +64,7 @@ public:
     WebClient& operator=(const WebClient&) = delete;
 
     // The world's client, made on first use.
-    static WebClient& in(World& world);
+    static WebClient& of(World& world);
 
     using Callback = std::function<void(const WebResponse&)>;
     // Only http and https addresses are fetched; any other fails like a transfer.

@@ -16,7 +16,7 @@ void setUpWorld(World& world, const AppSetup& setup) {
     setDefaultAudioOutput(setup.soundDevice ? AudioOutputKind::Device : AudioOutputKind::Null);
     AudioSystem& audio = AudioSystem::install(world, defaultAudioOutput());
     Input::of(world);
-    RemoteConfig::in(world).start();
+    RemoteConfig::of(world).start();
     SimulatedAds& ads = SimulatedAds::install(world);
     auto& listener = world.setService(std::make_unique<AudioSystemListenerControl>(audio));
     if (AdNetworks* networks = world.service<AdNetworks>()) networks->listener = &listener;

@@ -129,18 +129,18 @@ void UIManager::OnClickQuit() {
     if (quitPanel) quitPanel->setActive(true);
 }
 
-void UIManager::QuitYes() { sb::AppServices::in(world()).quit(); }
+void UIManager::QuitYes() { sb::AppServices::of(world()).quit(); }
 
 void UIManager::QuitNo() {
     if (quitPanel) quitPanel->setActive(false);
 }
 
 void UIManager::RateUs() {
-    auto& app = sb::AppServices::in(world());
+    auto& app = sb::AppServices::of(world());
     app.openLink(sb::withQuery(storePageLink, "id", app.packageId()));
 }
 
-void UIManager::MoreGames() { sb::AppServices::in(world()).openLink(moreGamesLink); }
+void UIManager::MoreGames() { sb::AppServices::of(world()).openLink(moreGamesLink); }
 
 void UIManager::EnableAdsCallerEnd() {
     if (adsCallerEnd) adsCallerEnd->setActive(true);

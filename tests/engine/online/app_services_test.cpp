@@ -116,10 +116,10 @@ TEST(PlatformApp, SettingsFileGivesThePackageIdAndBadFilesAreNamed) {
 TEST(PlatformApp, ShippedSettingsLoadAndQuitIsAFlagForTheLoop) {
     World world;
     LogCapture log;
-    AppServices& app = AppServices::in(world);
+    AppServices& app = AppServices::of(world);
     EXPECT_TRUE(log.errors().empty());
     EXPECT_FALSE(app.packageId().empty());
-    EXPECT_EQ(&AppServices::in(world), &app);
+    EXPECT_EQ(&AppServices::of(world), &app);
     EXPECT_FALSE(app.quitRequested());
     app.quit();
     EXPECT_TRUE(app.quitRequested());

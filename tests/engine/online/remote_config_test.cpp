@@ -44,7 +44,7 @@ struct RemoteConfigTest : ::testing::Test {
 TEST_F(RemoteConfigTest, FetchedValuesAreUsedAndCachedForTheNextStart) {
     {
         World world;
-        RemoteConfig& config = RemoteConfig::in(world);
+        RemoteConfig& config = RemoteConfig::of(world);
         config.start(settings());
         EXPECT_EQ(config.getInt("AdPriority0", 0), 0) << "nothing is known before the answer";
         ASSERT_TRUE(test::pumpUntil(world, [&] { return config.fetchDone(); }));
@@ -128,7 +128,7 @@ TEST_F(RemoteConfigTest, ValuesOfTheWrongKindReadAsTheDefault) {
 TEST_F(RemoteConfigTest, ShippedSettingsFetchNothing) {
     World world;
     LogCapture log;
-    RemoteConfig& config = RemoteConfig::in(world);
+    RemoteConfig& config = RemoteConfig::of(world);
     config.start();
     EXPECT_TRUE(log.errors().empty());
     EXPECT_TRUE(config.fetchDone());

@@ -50,7 +50,7 @@ protected:
     }
 
     WebResponse fetch(const std::string& url, WebRequestLimits limits = {}) {
-        WebRequest r = WebClient::in(world).get(url, limits);
+        WebRequest r = WebClient::of(world).get(url, limits);
         EXPECT_TRUE(pumpUntil(world, [&] { return r.done(); })) << "no answer for " << url;
         return r.response();
     }
@@ -64,7 +64,7 @@ TEST_F(WebClientTest, SuccessArrivesOnTheGameThreadThroughTheCallback) {
     std::thread::id gameThread = std::this_thread::get_id();
     std::thread::id calledOn;
     WebResponse seen;
-    WebRequest r = WebClient::in(world).get(server.url("/hello"), [&](const WebResponse& res) {
+    WebRequest r = WebClient::of(world).get(server.url("/hello"), [&](const WebResponse& res) {
         calledOn = std::this_thread::get_id();
         seen = res;
     });
@@ -74,7 +74,7 @@ TEST_F(WebClientTest, SuccessArrivesOnTheGameThreadThroughTheCallback) {
     EXPECT_TRUE(seen.ok()) << seen.error;
     EXPECT_EQ(seen.status, 200);
     EXPECT_EQ(seen.body, "hello");
-    EXPECT_EQ(WebClient::in(world).inFlight(), 0u);
+    EXPECT_EQ(WebClient::of(world).inFlight(), 0u);
 }
 
 TEST_F(WebClientTest, FailuresEndAsErrors) {
@@ -122,7 +122,7 @@ TEST_F(WebClientTest, OnlyWebAddressesAreFetchedAndRefusalsComeLater) {
                             "javascript:alert(1)", "HTTP:/no-host"}) {
         SCOPED_TRACE(url);
         bool called = false;
-        WebRequest r = WebClient::in(world).get(url, [&](const WebResponse&) { called = true; });
+        WebRequest r = WebClient::of(world).get(url, [&](const WebResponse&) { called = true; });
         EXPECT_FALSE(called) << "the callback must not run inside get()";
         world.frame(1.0f / 60.0f);
         EXPECT_TRUE(called);
@@ -132,7 +132,7 @@ TEST_F(WebClientTest, OnlyWebAddressesAreFetchedAndRefusalsComeLater) {
 }
 
 TEST_F(WebClientTest, ErrorsNameTheAddressWithoutItsQuery) {
-    WebRequest r = WebClient::in(world).get("ftp://user:secret@host/x?key=abc123");
+    WebRequest r = WebClient::of(world).get("ftp://user:secret@host/x?key=abc123");
     world.frame(1.0f / 60.0f);
     EXPECT_EQ(r.response().error, "only http and https addresses are fetched, not 'ftp://host/x'");
 }
@@ -143,7 +143,7 @@ struct Downloader : Component {
     template <class Visit> void fields(Visit&) {}
     Routine download() {
         steps.push_back("asked");
-        WebResponse r = co_await WebClient::in(world()).get(url);
+        WebResponse r = co_await WebClient::of(world()).get(url);
         steps.push_back(r.ok() ? "got " + r.body : "failed " + r.error);
     }
 };
@@ -161,7 +161,7 @@ TEST_F(WebClientTest, ShuttingDownEndsWaitsForUnfinishedRequests) {
     WebRequest r;
     {
         World w;
-        r = WebClient::in(w).get(server.url("/slow"));
+        r = WebClient::of(w).get(server.url("/slow"));
         w.frame(1.0f / 60.0f);
     }
     released = true;

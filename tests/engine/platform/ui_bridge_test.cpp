@@ -165,7 +165,7 @@ struct SpriteContent : ::testing::Test {
         setContentDir(folder.str());
         Resources::clearCache();
         std::filesystem::create_directories(folder.path / "ui");
-        Image sheet(64, 32, PixelFormat::RGBA8);
+        Picture sheet(64, 32, PixelFormat::RGBA8);
         std::string error;
         ASSERT_TRUE(savePng(sheet, (folder.path / "ui/Sheet.png").string(), error)) << error;
     }

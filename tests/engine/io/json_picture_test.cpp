@@ -3,9 +3,9 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/io/data_folder.h"
-#include "engine/io/image.h"
 #include "engine/io/json.h"
-#include "engine/render/image_sprite.h"
+#include "engine/io/picture.h"
+#include "engine/render/picture_sprite.h"
 #include "engine/render/texture.h"
 #include "support/temp_folder.h"
 
@@ -62,7 +62,7 @@ TEST(PlatformImage, DecodesPngAndJpegIntoTheirOwnSize) {
     for (Case c : {Case{"png rgba", false, 4, PixelFormat::RGBA8}, Case{"png rgb", false, 3, PixelFormat::RGB8},
                    Case{"png grey", false, 1, PixelFormat::RGB8}, Case{"jpeg", true, 3, PixelFormat::RGB8}}) {
         SCOPED_TRACE(c.name);
-        Image image;
+        Picture image;
         EXPECT_EQ(image.width(), 2);
         EXPECT_EQ(image.height(), 2);
         std::string error;
@@ -72,7 +72,7 @@ TEST(PlatformImage, DecodesPngAndJpegIntoTheirOwnSize) {
         EXPECT_EQ(image.format(), c.format);
         EXPECT_EQ(image.pixels().size(), size_t(5 * 3 * bytesPerPixel(c.format)));
     }
-    Image exact;
+    Picture exact;
     std::string error;
     ASSERT_TRUE(exact.decode(encode(false, 2, 1, 4), error));
     EXPECT_EQ(exact.pixels(), (std::vector<uint8_t>{0, 37, 74, 111, 148, 185, 222, 3}));
@@ -81,7 +81,7 @@ TEST(PlatformImage, DecodesPngAndJpegIntoTheirOwnSize) {
 TEST(PlatformImage, BadBytesLeaveTheImageAsItWas) {
     std::string png = encode(false, 4, 4, 4);
     for (std::string bytes : {std::string(), std::string("not an image"), png.substr(0, 40), png.substr(0, 8)}) {
-        Image image;
+        Picture image;
         std::string error;
         EXPECT_FALSE(image.decode(bytes, error));
         EXPECT_FALSE(error.empty());
@@ -95,24 +95,24 @@ TEST(PlatformImage, SpriteCoversTheCopiedImage) {
     setDataFolder(folder.str());
     std::string error;
     ASSERT_TRUE(writeDataFile("MoreAppIcon_0.png", encode(false, 80, 40, 4), error));
-    auto loaded = loadDataImage("MoreAppIcon_0.png", error);
+    auto loaded = loadDataPicture("MoreAppIcon_0.png", error);
     ASSERT_TRUE(loaded) << error;
     auto copy = loaded->copyWithoutMipmaps();
     EXPECT_FALSE(copy->mipmaps());
     EXPECT_EQ(copy->pixels(), loaded->pixels());
     EXPECT_EQ(copy->format(), loaded->format());
-    auto sprite = spriteFromImage(copy);
+    auto sprite = spriteFromPicture(copy);
     ASSERT_TRUE(sprite);
-    EXPECT_EQ(sprite->texture(), Texture::forImage(copy)) << "the picture's own texture";
+    EXPECT_EQ(sprite->texture(), Texture::forPicture(copy)) << "the picture's own texture";
     EXPECT_EQ(sprite->region(), (ui::Rect{0, 0, 80, 40}));
     EXPECT_EQ(sprite->pivot(), (Vec2{0.5f, 0.5f}));
     EXPECT_EQ(sprite->pixelsPerUnit(), 40.0f);
 
     ASSERT_TRUE(writeDataFile("broken.png", "garbage", error));
-    EXPECT_FALSE(loadDataImage("broken.png", error));
+    EXPECT_FALSE(loadDataPicture("broken.png", error));
     EXPECT_NE(error.find("broken.png"), std::string::npos) << error;
-    EXPECT_FALSE(loadDataImage("absent.png", error));
-    EXPECT_FALSE(spriteFromImage(nullptr));
+    EXPECT_FALSE(loadDataPicture("absent.png", error));
+    EXPECT_FALSE(spriteFromPicture(nullptr));
     setDataFolder({});
 }
 

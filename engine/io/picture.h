@@ -17,10 +17,10 @@ enum class PixelFormat { RGB8, RGBA8 };
 
 inline int bytesPerPixel(PixelFormat f) { return f == PixelFormat::RGB8 ? 3 : 4; }
 
-class Image : public Asset {
+class Picture : public Asset {
 public:
     // A new image is 2 by 2 opaque white; decoding resizes it to the picture.
-    Image(int width = 2, int height = 2, PixelFormat format = PixelFormat::RGBA8);
+    Picture(int width = 2, int height = 2, PixelFormat format = PixelFormat::RGBA8);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -36,7 +36,7 @@ public:
     bool decode(std::string_view bytes, std::string& error);
 
     // Same size and pixel format, pixel by pixel, without mipmaps.
-    std::shared_ptr<Image> copyWithoutMipmaps() const;
+    std::shared_ptr<Picture> copyWithoutMipmaps() const;
 
 private:
     int width_, height_;
@@ -46,6 +46,6 @@ private:
 };
 
 // Reads and decodes a file of the data folder; null with `error` naming the file.
-std::shared_ptr<Image> loadDataImage(std::string_view name, std::string& error);
+std::shared_ptr<Picture> loadDataPicture(std::string_view name, std::string& error);
 
 }  // namespace sb

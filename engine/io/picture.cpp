@@ -1,4 +1,4 @@
-#include "engine/io/image.h"
+#include "engine/io/picture.h"
 
 #include <climits>
 #include <stb_image.h>
@@ -7,15 +7,15 @@
 
 namespace sb {
 
-Image::Image(int width, int height, PixelFormat format)
+Picture::Picture(int width, int height, PixelFormat format)
     : width_(width), height_(height), format_(format),
       pixels_(size_t(width) * size_t(height) * size_t(bytesPerPixel(format)), 0xff) {}
 
-bool Image::decode(std::string_view bytes, std::string& error) {
+bool Picture::decode(std::string_view bytes, std::string& error) {
     return decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error);
 }
 
-bool Image::decode(std::span<const uint8_t> bytes, std::string& error) {
+bool Picture::decode(std::span<const uint8_t> bytes, std::string& error) {
     if (bytes.empty()) {
         error = "no image data";
         return false;
@@ -46,18 +46,18 @@ bool Image::decode(std::span<const uint8_t> bytes, std::string& error) {
     return true;
 }
 
-std::shared_ptr<Image> Image::copyWithoutMipmaps() const {
-    auto copy = std::make_shared<Image>(width_, height_, format_);
+std::shared_ptr<Picture> Picture::copyWithoutMipmaps() const {
+    auto copy = std::make_shared<Picture>(width_, height_, format_);
     copy->mipmaps_ = false;
     copy->pixels_ = pixels_;
     copy->setPath(path());
     return copy;
 }
 
-std::shared_ptr<Image> loadDataImage(std::string_view name, std::string& error) {
+std::shared_ptr<Picture> loadDataPicture(std::string_view name, std::string& error) {
     auto bytes = readDataFile(name, error);
     if (!bytes) return nullptr;
-    auto image = std::make_shared<Image>();
+    auto image = std::make_shared<Picture>();
     std::string why;
     if (!image->decode(*bytes, why)) {
         error = "image '" + std::string(name) + "' in the data folder: " + why;
