@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/content_check.h"
+#include "engine/core/durable_file.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
@@ -43,6 +44,8 @@ int runApplication(int argc, const char* const* argv) {
 
     Random::seed(o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     setDataFolder(o.dataDir);
+    if (int n = clearStaleTemporaries(dataFolder()))
+        log("sidebrawl: removed ", n, n == 1 ? " file" : " files", " left by an interrupted write in ", dataFolder());
     Preferences::get().open(dataFolder());
     World world;
     // Before the first scene, so the device choice is made after each frame's input
