@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/core/asset_loaders.h"
 #include "engine/core/content_check.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
@@ -27,6 +28,7 @@ int runApplication(int argc, const char* const* argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    setContentOverlayDir(o.contentOverlay);
     if (o.checkContent) {
         int problems = checkContent();
         if (problems == 0) {

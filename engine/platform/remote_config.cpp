@@ -52,7 +52,7 @@ RemoteConfig& RemoteConfig::in(World& world) {
 
 void RemoteConfig::start() {
     RemoteConfigSettings settings;
-    std::string path = contentDir() + "/platform/remote_config.json", error;
+    std::string path = contentFile("platform/remote_config.json"), error;
     if (!loadRemoteConfigSettings(path, settings, error)) logError("remote config: ", error, "; no fetch this run");
     start(settings);
 }
