@@ -43,6 +43,7 @@ int runApplication(int argc, const char* const* argv) {
     setDataFolder(o.dataDir);
     Preferences::get().open(dataFolder());
     World world;
+    world.setService(std::make_unique<LogHistory>());
     // Before the first scene, so the device choice is made after each frame's input
     // pump and before anything in the scene reads it.
     ActiveDevice::install(world, inputDeviceFromName(o.input).value_or(InputDevice::Keyboard));

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/state_dump.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -90,6 +91,8 @@ int runFrameLoop(World& world, const Options& o) {
         }
         ++frames;
         if (recorder) recorder->flush();
+        for (const FrameDump& d : run.dumpStateAt)
+            if (d.frame == frames && !writeStateDump(world, d.file)) return 5;
         if (!window) continue;
         if (!run.screenshot.empty() && done(world, run, frames, input)) {
             std::string error;
@@ -113,7 +116,13 @@ int runFrameLoop(World& world, const Options& o) {
     }
     if (window) window->detach();
     log("sidebrawl: ran ", frames, " frames");
-    return 0;
+    bool unreached = false;
+    for (const FrameDump& d : run.dumpStateAt)
+        if (d.frame > frames) {
+            logError("--dump-state-at ", d.frame, ":", d.file, ": the run ended after ", frames, " frames; not written");
+            unreached = true;
+        }
+    return unreached ? 5 : 0;
 }
 
 }  // namespace sb
