@@ -93,6 +93,22 @@ void RemoteConfig::start(const RemoteConfigSettings& settings) {
     });
 }
 
+bool RemoteConfig::startFromFile(const std::string& file, std::string& error) {
+    if (started_) return true;
+    JsonValue doc = JsonValue::parseObjectFile(file, error);
+    if (!doc.isObject()) {
+        if (error.empty()) error = file + ": remote configuration values are a JSON object of key -> value";
+        return false;
+    }
+    values_.clear();
+    for (const std::string& key : doc.keys()) values_.emplace(key, doc[key]);
+    started_ = true;
+    source_ = Source::File;
+    fetchDone_ = true;
+    onFetchDone.raise();
+    return true;
+}
+
 bool RemoteConfig::adopt(std::string_view text, std::string& error) {
     JsonValue doc = JsonValue::parse(text, error);
     if (!doc.isObject()) {

@@ -13,9 +13,11 @@
 #include "engine/core/world.h"
 #include "engine/input/active_device.h"
 #include "engine/io/data_folder.h"
+#include "engine/online/remote_config.h"
 #include "engine/platform/app_setup.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/options.h"
+#include "engine/platform/run_choices.h"
 
 namespace sb {
 
@@ -47,7 +49,19 @@ int runApplication(int argc, const char* const* argv) {
     // Before the first scene, so the device choice is made after each frame's input
     // pump and before anything in the scene reads it.
     ActiveDevice::install(world, inputDeviceFromName(o.input).value_or(InputDevice::Keyboard));
+    if (!o.remoteConfig.empty()) {
+        // Before the set-up starts the config from its cache and address.
+        std::string error;
+        if (!RemoteConfig::of(world).startFromFile(o.remoteConfig, error)) {
+            logError("sidebrawl: --remote-config: ", error);
+            return 2;
+        }
+    }
     setUpWorld(world, {.soundDevice = !o.headless});
+    if (std::string error; !applyRunChoices(world, {o.level, o.player}, error)) {
+        logError("sidebrawl: ", error);
+        return 2;
+    }
     SceneManager& scenes = SceneManager::of(world);
     if (!(o.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(o.scene))) {
         if (o.scene.empty()) logError("sidebrawl: cannot start: the build list has no loadable scene at index 0");

@@ -1,0 +1,27 @@
+#pragma once
+// What the command line may choose for a run as the game's menus would (the current
+// level, the character). The game says how it takes them; the app hands them over
+// before the first scene loads.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sb {
+
+class World;
+
+struct RunChoices {
+    std::optional<int> level;  // a level id
+    std::string player;        // a character's name
+    bool any() const { return level || !player.empty(); }
+};
+
+// False with `error` naming the option and what is wrong with its value.
+using RunChoicesHandler = std::function<bool(World&, const RunChoices&, std::string& error)>;
+
+// Once, from a static initialiser of the game.
+void setRunChoicesHandler(RunChoicesHandler handler);
+// False with `error` when the handler refuses them, or when there is none to take any.
+bool applyRunChoices(World& world, const RunChoices& choices, std::string& error);
+
+}  // namespace sb
