@@ -167,6 +167,7 @@ void tcpConnect(const sockaddr* to, socklen_t len, Clock::time_point deadline, P
 
 PingResult runPing(const std::string& address, float timeoutSeconds, PingMethod method, int port) {
     PingResult r;
+    timeoutSeconds = boundedTimeout(timeoutSeconds);
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(long(timeoutSeconds * 1000.0f));
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;

@@ -30,6 +30,10 @@ int runApplication(int argc, const char* const* argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (auto errors = checkOptionPaths(o); !errors.empty()) {
+        for (const auto& e : errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
+        return 2;
+    }
     setContentOverlayDir(o.contentOverlay);
     if (o.checkContent) {
         int problems = checkContent();
