@@ -17,11 +17,10 @@
 #include "engine/platform/app_setup.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/options.h"
-#include "engine/platform/run_choices.h"
 
 namespace sb {
 
-int runApplication(int argc, const char* const* argv) {
+int runApplication(int argc, const char* const* argv, const RunChoicesHandler& takeChoices) {
     ParseResult parsed = parseOptions(argc, argv);
     for (const auto& e : parsed.errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
     if (!parsed.errors.empty()) return 2;
@@ -62,9 +61,12 @@ int runApplication(int argc, const char* const* argv) {
         }
     }
     setUpWorld(world, {.soundDevice = !o.headless});
-    if (std::string error; !applyRunChoices(world, {o.level, o.player}, error)) {
-        logError("sidebrawl: ", error);
-        return 2;
+    if (o.level || !o.player.empty()) {
+        std::string error = "--level and --player need the game, and this build has none";
+        if (!takeChoices || !takeChoices(world, {o.level, o.player}, error)) {
+            logError("sidebrawl: ", error);
+            return 2;
+        }
     }
     SceneManager& scenes = SceneManager::of(world);
     if (!(o.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(o.scene))) {

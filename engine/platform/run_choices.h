@@ -13,15 +13,9 @@ class World;
 struct RunChoices {
     std::optional<int> level;  // a level id
     std::string player;        // a character's name
-    bool any() const { return level || !player.empty(); }
 };
 
 // False with `error` naming the option and what is wrong with its value.
 using RunChoicesHandler = std::function<bool(World&, const RunChoices&, std::string& error)>;
-
-// Once, from a static initialiser of the game.
-void setRunChoicesHandler(RunChoicesHandler handler);
-// False with `error` when the handler refuses them, or when there is none to take any.
-bool applyRunChoices(World& world, const RunChoices& choices, std::string& error);
 
 }  // namespace sb

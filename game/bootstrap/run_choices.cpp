@@ -1,5 +1,5 @@
-// --level and --player: the current level and the chosen character for the run, set as
-// the level and character selection would set them.
+#include "game/bootstrap/run_choices.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -9,7 +9,6 @@
 #include "engine/core/object_template.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
-#include "engine/platform/run_choices.h"
 #include "game/bootstrap/game_manager.h"
 #include "game/frame/global_game_settings.h"
 
@@ -54,29 +53,27 @@ std::string characterNames() {
     return out.empty() ? "none" : out;
 }
 
-bool takeChoices(sb::World&, const sb::RunChoices& choices, std::string& error) {
-    if (choices.level) {
+}  // namespace
+
+bool takeRunChoices(sb::World&, std::optional<int> level, const std::string& playerName, std::string& error) {
+    if (level) {
         int count = levelCount();
-        if (*choices.level >= count) {
+        if (*level < 0 || *level >= count) {
             error = count == 0 ? "--level: the game scene 01_Game builds no levels"
-                               : sb::concat("--level ", *choices.level, ": the game has level ids 0 to ", count - 1);
+                               : sb::concat("--level ", *level, ": the game has level ids 0 to ", count - 1);
             return false;
         }
     }
     sb::TemplateRef player;
-    if (!choices.player.empty()) {
-        player = sb::Resources::load<sb::ObjectTemplate>("Characters/" + choices.player);
+    if (!playerName.empty()) {
+        player = sb::Resources::load<sb::ObjectTemplate>("Characters/" + playerName);
         if (!player) {
-            error = "--player " + choices.player + ": no character of that name (Characters/" + choices.player +
+            error = "--player " + playerName + ": no character of that name (Characters/" + playerName +
                     " is no object template); characters: " + characterNames();
             return false;
         }
     }
-    if (choices.level) GlobalGameSettings::currentLevelId = *choices.level;
+    if (level) GlobalGameSettings::currentLevelId = *level;
     if (player) GlobalGameSettings::Player1Prefab = player;
     return true;
 }
-
-[[maybe_unused]] const bool takesRunChoices = (sb::setRunChoicesHandler(takeChoices), true);
-
-}  // namespace
