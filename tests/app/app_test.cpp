@@ -26,7 +26,11 @@ TEST(App, BadCommandLinesNameTheOption) {
     for (const Case& c : {Case{"--frames ten", "--frames expects a whole number"},
                           Case{"--seconds", "--seconds needs a number of seconds"},
                           Case{"--seed -x", "--seed expects a whole number"},
-                          Case{"--bogus", "unknown option '--bogus'"}}) {
+                          Case{"--bogus", "unknown option '--bogus'"},
+                          Case{"--dump-state-at state.json", "--dump-state-at expects FRAME:FILE"},
+                          Case{"--dump-state-at 0:state.json", "--dump-state-at expects FRAME:FILE"},
+                          Case{"--dump-state-at 30:", "--dump-state-at expects FRAME:FILE"},
+                          Case{"--player", "--player needs a character name"}}) {
         AppRun r = runApp(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
