@@ -624,9 +624,9 @@ struct Physics::Impl {
     static void tell(SceneObject& object, Collider& other) {
         ObjectRef self(&object);
         Ref<Collider> otherRef(&other);
-        for (size_t i = 0; i < object.components().size(); ++i) {
-            Component* c = object.components()[i].get();
-            if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+        for (const Ref<Component>& r : object.componentRefs()) {
+            Component* c = r.get();
+            if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
             c->onTriggerEnter(other);
             if (!self || !otherRef) return;
         }

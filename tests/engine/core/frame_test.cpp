@@ -45,6 +45,15 @@ TEST(Frame, PhasesRunInOrder) {
     EXPECT_EQ(trace(), expected);
 }
 
+TEST(Frame, AHookRemovingItselfSkipsNoOtherHook) {
+    World world;
+    int owner = 0, ranAfter = 0;
+    world.addHook(Phase::FrameStart, [&] { world.removeHooks(&owner); }, &owner);
+    world.addHook(Phase::FrameStart, [&] { ++ranAfter; });
+    world.runFrames(2);
+    EXPECT_EQ(ranAfter, 2);
+}
+
 TEST(Frame, FixedStepsFollowScaledTimeWithACap) {
     World world;
     int steps = 0;

@@ -62,6 +62,23 @@ TEST(Messages, WrongArgumentKindIsAnErrorNotACall) {
     EXPECT_TRUE(log.containsError("cannot take a text"));
 }
 
+struct QuitsOnReady : Component {
+    template <class Visit> void fields(Visit&) {}
+    void ready() { world().destroyImmediate(this); }
+};
+[[maybe_unused]] static const auto quitsType =
+    registerComponent<QuitsOnReady>("TestQuitsOnReady").answers("Ready", &QuitsOnReady::ready);
+
+TEST(Messages, AHandlerRemovingItsOwnComponentAtOnceSkipsNoOtherReceiver) {
+    World world;
+    SceneObject* o = world.create("o");
+    o->add<QuitsOnReady>();
+    auto* after = o->add<Listener>();
+    EXPECT_TRUE(o->send("Ready"));
+    EXPECT_EQ(after->got, std::vector<std::string>{"ready"});
+    EXPECT_EQ(o->components().size(), 1u);
+}
+
 TEST(Messages, InactiveObjectsReceiveNothing) {
     World world;
     auto* l = world.create("o")->add<Listener>();
