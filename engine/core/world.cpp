@@ -302,13 +302,16 @@ void World::frame(float realDelta) {
     t.realtimeSinceStartup += realDelta;
     t.unscaledDeltaTime = realDelta;
     float dt = std::min(realDelta, t.maximumDeltaTime);
-    float scaled = dt * std::max(t.timeScale, 0.0f);
+    // Read once: a frame-start hook that pauses takes effect next frame, for game time
+    // and fixed steps alike, so the two never drift apart.
+    const float scale = std::max(t.timeScale, 0.0f);
+    float scaled = dt * scale;
     t.deltaTime = scaled;
     t.time += scaled;
 
     runHooks(Phase::FrameStart);
 
-    if (t.timeScale > 0 && t.fixedDeltaTime > 0) {
+    if (scale > 0 && t.fixedDeltaTime > 0) {
         fixedAccumulator_ += scaled;
         int steps = 0;
         while (fixedAccumulator_ + 1e-7 >= t.fixedDeltaTime && steps < t.maxFixedStepsPerFrame) {
