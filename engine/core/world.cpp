@@ -190,7 +190,7 @@ void World::removeHooks(const void* owner) {
 }
 
 void World::runDelayedCalls() {
-    const double now = time_.time + 1e-6;
+    const double now = time_.time + kTimeSlack;
     std::vector<std::pair<double, uint64_t>> due;
     for (const auto& d : delayedCalls_)
         if (d.due <= now) due.emplace_back(d.due, d.order);
