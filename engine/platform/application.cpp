@@ -11,8 +11,8 @@
 #include "engine/core/state_dump.h"
 #include "engine/core/world.h"
 #include "engine/input/active_device.h"
+#include "engine/io/data_folder.h"
 #include "engine/platform/app_setup.h"
-#include "engine/platform/data_folder.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/options.h"
 

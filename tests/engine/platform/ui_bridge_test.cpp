@@ -14,7 +14,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include "queued_input.h"
 
@@ -165,7 +165,7 @@ struct SpriteContent : ::testing::Test {
         setContentDir(folder.str());
         Resources::clearCache();
         std::filesystem::create_directories(folder.path / "ui");
-        Image sheet(64, 32, PixelFormat::RGBA8);
+        Picture sheet(64, 32, PixelFormat::RGBA8);
         std::string error;
         ASSERT_TRUE(savePng(sheet, (folder.path / "ui/Sheet.png").string(), error)) << error;
     }
