@@ -109,6 +109,16 @@ TEST(DelayedCalls, FireOnGameTimeInDueOrderAndCanBeCancelled) {
     EXPECT_EQ(l->got.size(), 2u);
 }
 
+TEST(DelayedCalls, DueInOneFrameTheyFireInDueOrderNotInTheOrderScheduled) {
+    World world;
+    auto* l = world.create("o")->add<Listener>();
+    l->invoke("Say", 0.05f, "third");
+    l->invoke("Say", 0.03f, "first");
+    l->invoke("Say", 0.03f, "second");  // a tie keeps the order scheduled
+    world.frame(0.1f);
+    EXPECT_EQ(l->got, (std::vector<std::string>{"say first", "say second", "say third"}));
+}
+
 TEST(DelayedCalls, FollowTheTimeScaleAndDieWithTheirComponent) {
     World world;
     auto* l = world.create("o")->add<Listener>();
