@@ -248,6 +248,30 @@ TEST_F(AnimAnimator, EventsAtTheStartAndEndOfAClipThatDoesNotLoop) {
     EXPECT_EQ(log->calls, (std::vector<std::string>{"start", "end", "start", "end"}));
 }
 
+// Frame lengths that sum exactly, so a step ends right on the event.
+TEST_F(AnimAnimator, AnEventOnAStepBoundaryOfAClipThatDoesNotLoopFiresOnceOnTheStepReachingIt) {
+    struct Case { float at, dt; int frame; };
+    const Case cases[] = {{0.25f, 1.0f / 64, 16}, {0.5f, 0.125f, 4}, {1.0f, 0.25f, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "event at " << c.at << " s, frames of " << c.dt << " s");
+        World w;
+        auto* events = w.create("Model")->add<EventLog>();
+        auto* a = events->object().add<Animator>();
+        std::string error;
+        auto controller = parseController(concat(R"({"states": [{"name": "Once", "clip": {"length": 1, "events": [
+            {"time": )", c.at, R"(, "call": "Ready"}]}}]})"), "test.controller.json", error);
+        ASSERT_NE(controller, nullptr) << error;
+        a->controller = AssetRef<AnimatorController>(controller);
+        int firstHeard = 0;
+        for (int frame = 1; frame <= c.frame + 8; ++frame) {
+            w.frame(c.dt);
+            if (!firstHeard && !events->calls.empty()) firstHeard = frame;
+        }
+        EXPECT_EQ(firstHeard, c.frame);
+        EXPECT_EQ(events->calls, std::vector<std::string>{"Ready"});
+    }
+}
+
 TEST_F(AnimAnimator, AnEventThatDestroysTheUnitEndsTheStep) {
     use(R"({"states": [{"name": "A", "clip": {"length": 1, "events": [
                {"time": 0.1, "call": "Mark", "arg": "vanish"}, {"time": 0.2, "call": "Ready"}]}}]})");
