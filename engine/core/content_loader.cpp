@@ -130,10 +130,13 @@ private:
             return nullptr;
         }
         std::string path = t.get<std::string>();
-        auto tmpl = Resources::load<ObjectTemplate>(path);
+        // An overlay file naming its own path extends the content folder's file.
+        bool shipped = Resources::fileFor(path) == sink_.file;
+        auto load = [&] { return shipped ? Resources::loadShipped(path) : Resources::load(path); };
+        auto tmpl = std::dynamic_pointer_cast<ObjectTemplate>(load());
         if (!tmpl) {
-            sink_.error(where, Resources::load(path) ? "\"" + path + "\" is not an object template"
-                                                     : "missing template \"" + path + "\"");
+            sink_.error(where, load() ? "\"" + path + "\" is not an object template"
+                                      : "missing template \"" + path + "\"");
             return nullptr;
         }
         if (!tmpl->complete_) {
@@ -155,8 +158,8 @@ private:
             int i = Layers::nameToLayer(l.get<std::string>());
             if (i < 0) sink_.error(where, "unknown layer " + l.dump());
             else n.layer = i;
-        } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Layers::kCount) {
-            n.layer = l.get<int>();
+        } else if (auto i = detail::intValue(l); i && *i >= 0 && *i < Layers::kCount) {
+            n.layer = *i;
         } else {
             sink_.error(where, "expected a layer name, got " + l.dump());
         }

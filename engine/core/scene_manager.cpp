@@ -21,7 +21,7 @@ int BuildList::indexOf(std::string_view name) const {
 
 BuildList BuildList::read() {
     BuildList list;
-    std::string file = contentDir() + "/build.json";
+    std::string file = contentFile("build.json");
     Json doc;
     if (!detail::readJsonFile(file, doc, list.error)) return list;
     auto s = doc.is_object() ? doc.find("scenes") : doc.end();

@@ -167,6 +167,7 @@ void tcpConnect(const sockaddr* to, socklen_t len, Clock::time_point deadline, P
 
 PingResult runPing(const std::string& address, float timeoutSeconds, PingMethod method, int port) {
     PingResult r;
+    timeoutSeconds = boundedTimeout(timeoutSeconds);
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(long(timeoutSeconds * 1000.0f));
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -234,7 +235,7 @@ AppServices::~AppServices() { world_.removeHooks(this); }
 AppServices& AppServices::of(World& world) {
     if (auto* s = world.service<AppServices>()) return *s;
     AppSettings settings;
-    std::string path = contentDir() + "/platform/app.json", error;
+    std::string path = contentFile("platform/app.json"), error;
     if (!loadAppSettings(path, settings, error)) logError("app settings: ", error, "; using the defaults");
     return world.setService(std::make_unique<AppServices>(world, std::move(settings)));
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <condition_variable>
 #include <curl/curl.h>
 #include <deque>
@@ -85,6 +86,12 @@ std::string formatSeconds(float s) {
 
 }  // namespace
 
+float boundedTimeout(float seconds) {
+    constexpr float kShortest = 0.001f, kLongest = 3600;
+    if (!(seconds > kShortest)) return kShortest;  // NaN too
+    return seconds < kLongest ? seconds : kLongest;
+}
+
 bool isWebAddress(std::string_view url) {
     size_t schemeLen;
     if (startsWithNoCase(url, "http://")) schemeLen = 7;
@@ -159,7 +166,7 @@ struct WebClient::Impl {
             r.error = "response larger than " + std::to_string(t.limits.maxBytes) + " bytes";
             r.body.clear();
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
-            r.error = "timed out after " + formatSeconds(t.limits.timeoutSeconds) + " s";
+            r.error = "timed out after " + formatSeconds(boundedTimeout(t.limits.timeoutSeconds)) + " s";
         } else if (code == CURLE_TOO_MANY_REDIRECTS) {
             r.error = "more than " + std::to_string(t.limits.maxRedirects) + " redirects";
         } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
@@ -183,8 +190,8 @@ struct WebClient::Impl {
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(t.limits.maxRedirects));
-        long ms = long(t.limits.timeoutSeconds * 1000.0f);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms > 0 ? ms : 1L);
+        long ms = std::lround(boundedTimeout(t.limits.timeoutSeconds) * 1000.0);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.limits.maxBytes));
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the size limit counts decoded bytes
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Sidebrawl");

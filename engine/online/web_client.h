@@ -26,7 +26,7 @@ struct WebResponse {
 };
 
 struct WebRequestLimits {
-    float timeoutSeconds = 15;            // whole transfer, connect included
+    float timeoutSeconds = 15;            // whole transfer, connect included; see boundedTimeout
     size_t maxBytes = 16u << 20;          // a longer response ends as an error
     int maxRedirects = 5;
 };
@@ -80,6 +80,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The time-out a transfer or ping really gets, s: 1 ms to an hour, so a huge value
+// cannot overflow into an instant time-out; NaN and values of 0 or less get 1 ms.
+float boundedTimeout(float seconds);
 
 // Whether `url` is an http or https address with a host and no spaces or control bytes.
 bool isWebAddress(std::string_view url);

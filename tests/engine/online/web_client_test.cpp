@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "engine/core/scene_object.h"
@@ -25,6 +26,10 @@ protected:
         s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             for (int i = 0; i < 300 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.set_content("late", "text/plain");
+        });
+        s.Get("/pause", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            res.set_content("after a pause", "text/plain");
         });
         // Never ends on its own: only the size limit stops the client.
         s.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
@@ -106,6 +111,32 @@ TEST_F(WebClientTest, FailuresEndAsErrors) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.error, c.error);
         EXPECT_LE(r.body.size(), c.limits.maxBytes);
+    }
+}
+
+TEST_F(WebClientTest, TimeOutsAreHeldBetweenAMillisecondAndAnHour) {
+    struct Case {
+        float timeoutSeconds;
+        std::string error;  // empty: the answer arrives
+    };
+    // A pause of 0.1 s outlasts the shortest time-out and no other.
+    const Case cases[] = {
+        {1e30f, ""},
+        {std::numeric_limits<float>::infinity(), ""},
+        {std::numeric_limits<float>::max(), ""},
+        {0, "timed out after 0.001 s"},
+        {-5, "timed out after 0.001 s"},
+        {std::numeric_limits<float>::quiet_NaN(), "timed out after 0.001 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeoutSeconds);
+        WebRequestLimits limits;
+        limits.timeoutSeconds = c.timeoutSeconds;
+        WebResponse r = fetch(server.url("/pause"), limits);
+        EXPECT_EQ(r.error, c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(r.body, "after a pause");
+        }
     }
 }
 
