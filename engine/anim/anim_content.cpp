@@ -243,12 +243,12 @@ std::map<std::string, std::weak_ptr<AnimationClip>>& clipCache() {
 
 std::shared_ptr<AnimationClip> clipByPath(const std::string& resourcePath, const std::string& where) {
     namespace fs = std::filesystem;
-    std::string file = (fs::path(contentDir()) / resourcePath).string();
+    std::string file = contentFile(resourcePath);
     const std::string suffix = ".clip.json";
     bool hasSuffix = resourcePath.size() >= suffix.size() &&
                      resourcePath.compare(resourcePath.size() - suffix.size(), suffix.size(), suffix) == 0;
     std::error_code ec;
-    if (!hasSuffix && !fs::is_regular_file(file, ec)) file += suffix;
+    if (!hasSuffix && !fs::is_regular_file(file, ec)) file = contentFile(resourcePath + suffix);
     if (auto cached = clipCache()[file].lock()) return cached;
     if (!fs::is_regular_file(file, ec)) fail(where, concat("no clip \"", resourcePath, "\" in ", contentDir()));
     std::string error;

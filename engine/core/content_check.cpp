@@ -38,18 +38,30 @@ void checkAll() {
             logError(contentDir(), "/build.json: /scenes/", i, ": \"", e.path, "\" is not a scene");
     }
     std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(contentDir(), ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file() && it->path().filename() != "build.json" && findAssetLoader(it->path().string()))
-            files.push_back(it->path().string());
-    if (ec) logError(contentDir(), ": cannot be read: ", ec.message());
-    std::sort(files.begin(), files.end());
+    for (const std::string& dir : {contentOverlayDir(), contentDir()}) {
+        if (dir.empty()) continue;
+        std::vector<std::string> here;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file() && it->path().filename() != "build.json" && findAssetLoader(it->path().string()))
+                here.push_back(it->path().string());
+        if (ec) logError(dir, ": cannot be read: ", ec.message());
+        std::sort(here.begin(), here.end());
+        files.insert(files.end(), here.begin(), here.end());
+    }
     for (const auto& f : files) {
         // Loading by resource path caches the file as the game would see it.
         if (isPlainConfiguration(f)) continue;
         std::string path = Resources::pathOf(f);
-        if (std::string shadow = Resources::fileFor(path); shadow != f) {
+        std::string shadow = Resources::fileFor(path);
+        // A file the overlay replaces is still checked: an overlay template may extend it.
+        const std::string overlay = contentOverlayDir().empty() ? std::string() : contentOverlayDir() + "/";
+        if (!overlay.empty() && shadow.starts_with(overlay) && !f.starts_with(overlay)) {
+            Resources::loadShipped(path);
+            continue;
+        }
+        if (shadow != f) {
             logError(f, ": can never be loaded: its resource path \"", path, "\" names ", shadow);
             continue;
         }

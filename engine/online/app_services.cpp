@@ -235,7 +235,7 @@ AppServices::~AppServices() { world_.removeHooks(this); }
 AppServices& AppServices::of(World& world) {
     if (auto* s = world.service<AppServices>()) return *s;
     AppSettings settings;
-    std::string path = contentDir() + "/platform/app.json", error;
+    std::string path = contentFile("platform/app.json"), error;
     if (!loadAppSettings(path, settings, error)) logError("app settings: ", error, "; using the defaults");
     return world.setService(std::make_unique<AppServices>(world, std::move(settings)));
 }

@@ -52,7 +52,7 @@ RemoteConfig& RemoteConfig::of(World& world) {
 
 void RemoteConfig::start() {
     RemoteConfigSettings settings;
-    std::string path = contentDir() + "/platform/remote_config.json", error;
+    std::string path = contentFile("platform/remote_config.json"), error;
     if (!loadRemoteConfigSettings(path, settings, error)) logError("remote config: ", error, "; no fetch this run");
     start(settings);
 }
@@ -91,6 +91,22 @@ void RemoteConfig::start(const RemoteConfigSettings& settings) {
         fetchDone_ = true;
         onFetchDone.raise();
     });
+}
+
+bool RemoteConfig::startFromFile(const std::string& file, std::string& error) {
+    if (started_) return true;
+    JsonValue doc = JsonValue::parseObjectFile(file, error);
+    if (!doc.isObject()) {
+        if (error.empty()) error = file + ": remote configuration values are a JSON object of key -> value";
+        return false;
+    }
+    values_.clear();
+    for (const std::string& key : doc.keys()) values_.emplace(key, doc[key]);
+    started_ = true;
+    source_ = Source::File;
+    fetchDone_ = true;
+    onFetchDone.raise();
+    return true;
 }
 
 bool RemoteConfig::adopt(std::string_view text, std::string& error) {

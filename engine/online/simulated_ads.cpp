@@ -432,7 +432,7 @@ SimulatedAds::~SimulatedAds() { impl_->world.removeHooks(this); }
 
 SimulatedAds& SimulatedAds::install(World& world) {
     SimulatedAdsConfig config;
-    std::string path = contentDir() + "/ads/simulated_networks.json", error;
+    std::string path = contentFile("ads/simulated_networks.json"), error;
     if (!loadSimulatedAdsConfig(path, config, error)) logError("simulated ad networks: ", error, "; using the defaults");
     return install(world, std::move(config));
 }
