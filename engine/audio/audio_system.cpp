@@ -41,7 +41,7 @@ AudioSystem::AudioSystem(World& world, AudioOutputKind kind) : world_(world), ki
     if (kind == AudioOutputKind::Device) {
         if (!deviceMissing) output_ = makeDeviceOutput(error);
         if (!output_) {
-            if (!deviceMissing) log("audio: no sound device (", error, "); playing on the null output");
+            if (!deviceMissing) log("audio: no sound device, running silent");
             deviceMissing = true;
         }
     } else if (kind == AudioOutputKind::Capture) {
