@@ -13,7 +13,10 @@
 #include "engine/anim/clip.h"
 #include "engine/anim/controller.h"
 #include "engine/core/asset_loaders.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/core/required_content.h"
+#include "engine/core/resources.h"
 
 namespace sb {
 
@@ -28,28 +31,21 @@ struct LoadError {
 
 [[noreturn]] void fail(const std::string& where, std::string message) { throw LoadError{where, std::move(message)}; }
 
-std::string at(const std::string& base, std::string_view key) {
-    return base.empty() ? std::string(key) : concat(base, ".", key);
-}
-std::string at(const std::string& base, size_t index) { return concat(base, "[", index, "]"); }
-std::string atName(const std::string& base, std::string_view name) { return concat(base, "[\"", name, "\"]"); }
+// Places are JSON paths, as in every content error line: "/states/0/clip".
+std::string at(const std::string& base, std::string_view key) { return concat(base, "/", key); }
+std::string at(const std::string& base, size_t index) { return concat(base, "/", index); }
+std::string atName(const std::string& base, std::string_view name) { return concat(base, "/", name); }
 
+void remember(const std::shared_ptr<AnimationClip>& clip, const std::string& source, std::string where);
+
+// The value found, as content error lines show it.
 std::string describe(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
-        case Json::value_t::string: return "a text";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        default: return "something else";
-    }
+    std::string s = j.dump();
+    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
 }
 
 void expectObject(const Json& j, const std::string& where) {
-    if (!j.is_object()) fail(where, concat("expected an object, found ", describe(j)));
+    if (!j.is_object()) fail(where, concat("expected an object, got ", describe(j)));
 }
 
 void onlyKeys(const Json& j, const std::string& where, std::initializer_list<std::string_view> keys) {
@@ -63,17 +59,17 @@ void onlyKeys(const Json& j, const std::string& where, std::initializer_list<std
 }
 
 float number(const Json& j, const std::string& where) {
-    if (!j.is_number()) fail(where, concat("expected a number, found ", describe(j)));
+    if (!j.is_number()) fail(where, concat("expected a number, got ", describe(j)));
     return j.get<float>();
 }
 
 bool boolean(const Json& j, const std::string& where) {
-    if (!j.is_boolean()) fail(where, concat("expected true or false, found ", describe(j)));
+    if (!j.is_boolean()) fail(where, concat("expected true or false, got ", describe(j)));
     return j.get<bool>();
 }
 
 std::string text(const Json& j, const std::string& where) {
-    if (!j.is_string()) fail(where, concat("expected a text, found ", describe(j)));
+    if (!j.is_string()) fail(where, concat("expected a text, got ", describe(j)));
     return j.get<std::string>();
 }
 
@@ -97,7 +93,7 @@ Json parseText(std::string_view textIn) {
         }
         std::string what = e.what();
         if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        throw LoadError{concat("line ", line, ", column ", column), what};
+        throw LoadError{"", concat("malformed JSON at line ", line, ", column ", column, ": ", what)};
     }
 }
 
@@ -123,7 +119,7 @@ Interpolation interpolation(const Json& j, const std::string& where) {
 // [[time, x, y, z], ...] in time order.
 template <class Key, class Make>
 std::vector<Key> readKeys(const Json& j, const std::string& where, Make make) {
-    if (!j.is_array()) fail(where, concat("expected a list of [time, x, y, z] keys, found ", describe(j)));
+    if (!j.is_array()) fail(where, concat("expected a list of [time, x, y, z] keys, got ", describe(j)));
     std::vector<Key> keys;
     for (size_t i = 0; i < j.size(); ++i) {
         std::string place = at(where, i);
@@ -147,7 +143,7 @@ MessageArg eventArg(const Json& j, const std::string& where) {
     if (j.is_string()) return MessageArg(j.get<std::string>());
     if (j.is_number_integer() || j.is_number_unsigned()) return MessageArg(j.get<int>());
     if (j.is_number_float()) return MessageArg(j.get<float>());
-    fail(where, concat("an event's argument is a text, a whole number or a number, not ", describe(j)));
+    fail(where, concat("expected a text, a whole number or a number, got ", describe(j)));
 }
 
 std::shared_ptr<AnimationClip> readClip(const Json& j, const std::string& where, const std::string& name) {
@@ -192,7 +188,7 @@ std::shared_ptr<AnimationClip> readClip(const Json& j, const std::string& where,
     }
     if (j.contains("events")) {
         std::string ew = at(where, "events");
-        if (!j["events"].is_array()) fail(ew, concat("expected a list of events, found ", describe(j["events"])));
+        if (!j["events"].is_array()) fail(ew, concat("expected a list of events, got ", describe(j["events"])));
         for (size_t i = 0; i < j["events"].size(); ++i) {
             const Json& e = j["events"][i];
             std::string place = at(ew, i);
@@ -220,28 +216,16 @@ std::shared_ptr<AnimationClip> readClip(const Json& j, const std::string& where,
     return clip;
 }
 
-// Clips named by path are shared by every controller that names them.
-std::map<std::string, std::weak_ptr<AnimationClip>>& clipCache() {
-    static std::map<std::string, std::weak_ptr<AnimationClip>> cache;
-    return cache;
-}
-
+// Clips named by path come from the resource folder, so each file is read (and its
+// problems reported) once, and every controller naming it shares it. Null when the
+// file is there but broken: its own error line says why.
 std::shared_ptr<AnimationClip> clipByPath(const std::string& resourcePath, const std::string& where) {
-    namespace fs = std::filesystem;
-    std::string file = (fs::path(contentDir()) / resourcePath).string();
     const std::string suffix = ".clip.json";
-    bool hasSuffix = resourcePath.size() >= suffix.size() &&
-                     resourcePath.compare(resourcePath.size() - suffix.size(), suffix.size(), suffix) == 0;
-    std::error_code ec;
-    if (!hasSuffix && !fs::is_regular_file(file, ec)) file += suffix;
-    if (auto cached = clipCache()[file].lock()) return cached;
-    if (!fs::is_regular_file(file, ec)) fail(where, concat("no clip \"", resourcePath, "\" in ", contentDir()));
-    std::string error;
-    auto clip = loadClipFile(file, error);
-    if (!clip) fail(where, error);
-    clip->setPath(resourcePath);
-    clipCache()[file] = clip;
-    return clip;
+    std::string path = resourcePath;
+    if (path.ends_with(suffix)) path.resize(path.size() - suffix.size());
+    std::string file = Resources::fileFor(path);
+    if (file.empty() || !file.ends_with(suffix)) fail(where, concat("no clip \"", resourcePath, "\" in ", contentDir()));
+    return Resources::load<AnimationClip>(path);
 }
 
 // ---- controllers
@@ -296,6 +280,8 @@ public:
     void sharedRecord(const char* name, std::shared_ptr<void>&, const SharedRecordOps&) override { refuse(name); }
     bool beginList(const char* name, size_t&, bool) override { refuse(name); return false; }
     void endList() override {}
+    bool beginMap(const char* name, std::vector<std::string>&) override { refuse(name); return false; }
+    void endMap() override {}
 
 private:
     const Json* take(const char* name) {
@@ -331,12 +317,12 @@ public:
     void read(const Json& j) {
         onlyKeys(j, "", {"parameters", "entry", "states", "transitions"});
         if (j.contains("parameters")) readParameters(j["parameters"]);
-        if (!j.contains("states")) fail("states", "a controller needs at least one state");
+        if (!j.contains("states")) fail("/states", "a controller needs at least one state");
         const Json& states = j["states"];
-        if (!states.is_array() || states.empty()) fail("states", "expected a list of at least one state");
+        if (!states.is_array() || states.empty()) fail("/states", "expected a list of at least one state");
         // Names first, so transitions and entry may name states in any order.
         for (size_t i = 0; i < states.size(); ++i) {
-            std::string place = at("states", i);
+            std::string place = at("/states", i);
             expectObject(states[i], place);
             if (!states[i].contains("name")) fail(place, "a state needs a \"name\"");
             std::string name = text(states[i]["name"], at(place, "name"));
@@ -345,20 +331,20 @@ public:
             c_.states.push_back(AnimatorState{});
             c_.states.back().name = name;
         }
-        for (size_t i = 0; i < states.size(); ++i) readState(states[i], at("states", i), c_.states[i]);
-        if (j.contains("entry")) c_.entryState = stateIndex(j["entry"], "entry");
+        for (size_t i = 0; i < states.size(); ++i) readState(states[i], at("/states", i), c_.states[i]);
+        if (j.contains("entry")) c_.entryState = stateIndex(j["entry"], "/entry");
         if (j.contains("transitions")) {
             const Json& ts = j["transitions"];
-            if (!ts.is_array()) fail("transitions", concat("expected a list of transitions, found ", describe(ts)));
-            for (size_t i = 0; i < ts.size(); ++i) readTransition(ts[i], at("transitions", i));
+            if (!ts.is_array()) fail("/transitions", concat("expected a list of transitions, got ", describe(ts)));
+            for (size_t i = 0; i < ts.size(); ++i) readTransition(ts[i], at("/transitions", i));
         }
     }
 
 private:
     void readParameters(const Json& j) {
-        expectObject(j, "parameters");
+        expectObject(j, "/parameters");
         for (const auto& [name, v] : j.items()) {
-            std::string place = atName("parameters", name);
+            std::string place = atName("/parameters", name);
             AnimatorParameter p;
             p.name = name;
             if (v.is_boolean()) {
@@ -391,10 +377,12 @@ private:
         std::shared_ptr<AnimationClip> clip;
         if (j.is_string()) {
             clip = clipByPath(j.get<std::string>(), where);
+            if (!clip) return -1;
         } else if (j.is_object()) {
             clip = readClip(j, where, concat(source_, " ", where));
+            remember(clip, source_, where);
         } else {
-            fail(where, concat("expected a clip's path or a clip, found ", describe(j)));
+            fail(where, concat("expected a clip's path or a clip, got ", describe(j)));
         }
         for (size_t i = 0; i < c_.clips.size(); ++i)
             if (c_.clips[i] == clip) return int(i);
@@ -414,7 +402,7 @@ private:
         if (j.contains("behaviours")) {
             std::string bw = at(where, "behaviours");
             const Json& bs = j["behaviours"];
-            if (!bs.is_array()) fail(bw, concat("expected a list of behaviours, found ", describe(bs)));
+            if (!bs.is_array()) fail(bw, concat("expected a list of behaviours, got ", describe(bs)));
             for (size_t i = 0; i < bs.size(); ++i) {
                 std::string place = at(bw, i);
                 expectObject(bs[i], place);
@@ -451,7 +439,7 @@ private:
             if (!s.blend.empty() && m.threshold <= s.blend.back().threshold)
                 fail(at(place, "at"), "blend clips go in increasing \"at\" order");
             m.clip = addClip(cs[i]["clip"], at(place, "clip"));
-            s.blend.push_back(m);
+            if (m.clip >= 0) s.blend.push_back(m);  // a broken clip file has its own error line
         }
     }
 
@@ -544,6 +532,42 @@ std::string placeLine(const std::string& source, const LoadError& e) {
     return e.where.empty() ? concat(source, ": ", e.message) : concat(source, ": ", e.where, ": ", e.message);
 }
 
+// Every clip read, with where its events sit in content, so that the content check can
+// ask whether some component answers each event's name.
+struct ReadClip {
+    std::weak_ptr<AnimationClip> clip;
+    std::string source;
+    std::string where;  // the clip's place in its file; empty for a clip file
+};
+
+std::vector<ReadClip>& readClips() {
+    static std::vector<ReadClip> clips;
+    return clips;
+}
+
+void remember(const std::shared_ptr<AnimationClip>& clip, const std::string& source, std::string where) {
+    auto& clips = readClips();
+    std::erase_if(clips, [](const ReadClip& r) { return r.clip.expired(); });
+    clips.push_back({clip, source, std::move(where)});
+}
+
+bool answeredByAnyComponent(const std::string& message) {
+    for (const ComponentType* t : ComponentRegistry::global().all())
+        if (t->handler(message)) return true;
+    return false;
+}
+
+[[maybe_unused]] const bool eventNamesChecked = addContentCheck([] {
+    for (const ReadClip& r : readClips()) {
+        auto clip = r.clip.lock();
+        if (!clip) continue;
+        for (size_t i = 0; i < clip->events.size(); ++i)
+            if (!answeredByAnyComponent(clip->events[i].function))
+                logError(r.source, ": ", at(at(at(r.where, "events"), i), "call"), ": expected an operation that a component answers, got \"",
+                         clip->events[i].function, "\"");
+    }
+});
+
 std::map<std::string, StateBehaviourType>& behaviourTypes() {
     static std::map<std::string, StateBehaviourType> types;
     return types;
@@ -566,6 +590,7 @@ std::shared_ptr<AnimationClip> parseClip(std::string_view json, const std::strin
     try {
         Json j = parseText(json);
         auto clip = readClip(j, "", source);
+        remember(clip, source, "");
         error.clear();
         return clip;
     } catch (const LoadError& e) {

@@ -13,7 +13,8 @@ struct SharedCell {
     const void* source;
 };
 
-using Cell = std::variant<bool, int, float, std::string, Vec2, Vec3, Color, Quat, RefBase, AssetRefBase, size_t, SharedCell>;
+using Cell = std::variant<bool, int, float, std::string, Vec2, Vec3, Color, Quat, RefBase, AssetRefBase, size_t, SharedCell,
+                          std::vector<std::string>>;
 
 }  // namespace
 
@@ -51,6 +52,11 @@ public:
         return true;
     }
     void endList() override {}
+    bool beginMap(const char*, std::vector<std::string>& keys) override {
+        cells_.emplace_back(keys);
+        return true;
+    }
+    void endMap() override {}
 
 private:
     std::vector<Cell>& cells_;
@@ -95,6 +101,11 @@ public:
         return true;
     }
     void endList() override {}
+    bool beginMap(const char*, std::vector<std::string>& keys) override {
+        keys = next<std::vector<std::string>>();
+        return true;
+    }
+    void endMap() override {}
 
 private:
     template <class T>

@@ -10,6 +10,7 @@
 // virtual calls; content reading, writing, copying and the state dump implement it.
 #include <array>
 #include <concepts>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -84,9 +85,19 @@ public:
     // visit (a fixed-size array ignores a changed size). Elements are visited with a null name.
     virtual bool beginList(const char* name, size_t& size, bool fixedSize) = 0;
     virtual void endList() = 0;
+    // A map keyed by text: answer false to leave it alone; otherwise set keys to the
+    // entries to visit (entries not named stay). Entries are visited by their key.
+    virtual bool beginMap(const char* name, std::vector<std::string>& keys) = 0;
+    virtual void endMap() = 0;
+    // A value read into a record broke one of the record's rules: `expected` says what
+    // the field should hold. Only readers report it.
+    virtual void reject(const char* /*name*/, const std::string& /*expected*/) {}
 
     template <class T>
     void operator()(const char* name, T& v) { visitField(*this, name, v); }
+    // A map whose new entries start as `fresh` rather than as T{}.
+    template <class T>
+    void operator()(const char* name, std::map<std::string, T>& v, const T& fresh) { visitField(*this, name, v, fresh); }
 };
 
 template <class T>
@@ -180,6 +191,15 @@ void visitField(FieldVisitor& v, const char* name, std::array<T, N>& x) {
     if (!v.beginList(name, n, true)) return;
     for (auto& e : x) visitField(v, nullptr, e);
     v.endList();
+}
+
+template <class T>
+void visitField(FieldVisitor& v, const char* name, std::map<std::string, T>& x, const T& fresh = T{}) {
+    std::vector<std::string> keys;
+    for (const auto& kv : x) keys.push_back(kv.first);
+    if (!v.beginMap(name, keys)) return;
+    for (const auto& k : keys) visitField(v, k.c_str(), x.try_emplace(k, fresh).first->second);
+    v.endMap();
 }
 
 // Declares fields in a way that instantiates cleanly for FieldVisitor only.

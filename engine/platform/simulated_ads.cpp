@@ -6,18 +6,12 @@
 
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
+#include "engine/core/record_file.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/json.h"
 
 namespace sb {
-
-SimulatedAdsConfig::SimulatedAdsConfig() {
-    applovinRewarded.rewarded = true;
-    SimulatedAdUnit rewarded;
-    rewarded.rewarded = true;
-    velaPlacements = {{"video", SimulatedAdUnit{}}, {"rewardedVideo", rewarded}};
-}
 
 namespace {
 
@@ -30,165 +24,9 @@ const char* sizeName(AdMobSize s) {
     return names[int(s)];
 }
 
-bool readUnit(const JsonValue& v, SimulatedAdUnit& unit, std::string& error) {
-    if (!v.isObject()) {
-        error = v.path() + " must be an object";
-        return false;
-    }
-    for (const std::string& key : v.keys()) {
-        JsonValue f = v[key];
-        auto bad = [&](const char* what) {
-            error = f.path() + " must be " + what;
-            return false;
-        };
-        auto seconds = [&](float& into) {
-            auto n = f.getNumber();
-            if (!n || *n < 0) return bad("a number of seconds, 0 or more");
-            into = float(*n);
-            return true;
-        };
-        if (key == "fills" || key == "rewarded") {
-            auto b = f.getBool();
-            if (!b) return bad("true or false");
-            (key == "fills" ? unit.fills : unit.rewarded) = *b;
-        } else if (key == "loadSeconds") {
-            if (!seconds(unit.loadSeconds)) return false;
-        } else if (key == "seconds") {
-            if (!seconds(unit.seconds)) return false;
-        } else if (key == "controlAfter") {
-            if (!seconds(unit.controlAfter)) return false;
-        } else if (key == "failMessage") {
-            auto t = f.getString();
-            if (!t) return bad("a text");
-            unit.failMessage = *t;
-        } else if (key == "reward") {
-            auto i = f.getInt();
-            if (!i || *i < 0 || *i > 1000000000) return bad("a whole number, 0 or more");
-            unit.reward = int(*i);
-        } else if (key == "end") {
-            auto t = f.getString();
-            static const std::pair<const char*, SimulatedEnd> ends[] = {
-                {"player", SimulatedEnd::Player}, {"finish", SimulatedEnd::Finish}, {"skip", SimulatedEnd::Skip},
-                {"click", SimulatedEnd::Click},   {"fail", SimulatedEnd::Fail}};
-            auto it = std::find_if(std::begin(ends), std::end(ends), [&](auto& e) { return t == e.first; });
-            if (it == std::end(ends)) return bad("\"player\", \"finish\", \"skip\", \"click\" or \"fail\"");
-            unit.end = it->second;
-        } else {
-            error = f.path() + " is not a known key";
-            return false;
-        }
-    }
-    return true;
-}
-
-bool readUnitMap(const JsonValue& v, const SimulatedAdUnit& base, std::map<std::string, SimulatedAdUnit>& into,
-                 std::string& error) {
-    if (!v.isObject()) {
-        error = v.path() + " must be an object";
-        return false;
-    }
-    for (const std::string& key : v.keys()) {
-        auto it = into.find(key);
-        SimulatedAdUnit unit = it != into.end() ? it->second : base;
-        if (!readUnit(v[key], unit, error)) return false;
-        into[key] = unit;
-    }
-    return true;
-}
-
-bool readConfig(const JsonValue& doc, SimulatedAdsConfig& c, std::string& error) {
-    if (!doc.isObject()) {
-        error = "the document must be an object";
-        return false;
-    }
-    auto sections = [&](const JsonValue& v, std::initializer_list<const char*> known) {
-        if (!v.isObject()) {
-            error = v.path() + " must be an object";
-            return false;
-        }
-        for (const std::string& key : v.keys())
-            if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) == known.end()) {
-                error = v[key].path() + " is not a known key";
-                return false;
-            }
-        return true;
-    };
-    if (!sections(doc, {"AdMob", "Chartboost", "AppLovin", "Vela"})) return false;
-    if (doc.contains("AdMob")) {
-        JsonValue a = doc["AdMob"];
-        if (!sections(a, {"banner", "interstitial"})) return false;
-        if (a.contains("banner") && !readUnit(a["banner"], c.admobBanner, error)) return false;
-        if (a.contains("interstitial") && !readUnit(a["interstitial"], c.admobInterstitial, error)) return false;
-    }
-    if (doc.contains("Chartboost")) {
-        JsonValue a = doc["Chartboost"];
-        if (!sections(a, {"interstitial", "locations"})) return false;
-        if (a.contains("interstitial") && !readUnit(a["interstitial"], c.chartboostInterstitial, error)) return false;
-        if (a.contains("locations") && !readUnitMap(a["locations"], c.chartboostInterstitial, c.chartboostLocations, error))
-            return false;
-    }
-    if (doc.contains("AppLovin")) {
-        JsonValue a = doc["AppLovin"];
-        if (!sections(a, {"interstitial", "rewardedVideo", "messages"})) return false;
-        if (a.contains("interstitial") && !readUnit(a["interstitial"], c.applovinInterstitial, error)) return false;
-        if (a.contains("rewardedVideo") && !readUnit(a["rewardedVideo"], c.applovinRewarded, error)) return false;
-        if (a.contains("messages")) {
-            JsonValue m = a["messages"];
-            if (!m.isObject()) {
-                error = m.path() + " must be an object";
-                return false;
-            }
-            for (const std::string& key : m.keys()) {
-                auto t = m[key].getString();
-                if (!c.applovinMessages.count(key)) {
-                    error = m[key].path() + " is not a known event";
-                    return false;
-                }
-                if (!t) {
-                    error = m[key].path() + " must be a text";
-                    return false;
-                }
-                c.applovinMessages[key] = *t;
-            }
-        }
-    }
-    if (doc.contains("Vela")) {
-        JsonValue a = doc["Vela"];
-        if (!sections(a, {"defaultPlacement", "placements"})) return false;
-        if (a.contains("defaultPlacement")) {
-            auto t = a["defaultPlacement"].getString();
-            if (!t || t->empty()) {
-                error = a["defaultPlacement"].path() + " must be a non-empty text";
-                return false;
-            }
-            c.velaDefaultPlacement = *t;
-        }
-        if (a.contains("placements") && !readUnitMap(a["placements"], SimulatedAdUnit{}, c.velaPlacements, error))
-            return false;
-    }
-    return true;
-}
-
 enum class ShowEnd { Finished, Closed, Skipped, Clicked };
 
 }  // namespace
-
-bool loadSimulatedAdsConfig(const std::string& path, SimulatedAdsConfig& into, std::string& error) {
-    std::string fileError;
-    JsonValue doc = JsonValue::parseFile(path, fileError);
-    if (!fileError.empty()) {
-        error = fileError;
-        return false;
-    }
-    std::string why;
-    SimulatedAdsConfig c = into;
-    if (!readConfig(doc, c, why)) {
-        error = path + ": " + why;
-        return false;
-    }
-    into = std::move(c);
-    return true;
-}
 
 struct SimulatedAds::Impl {
     SimulatedAds& self;
@@ -432,8 +270,9 @@ SimulatedAds::~SimulatedAds() { impl_->world.removeHooks(this); }
 
 SimulatedAds& SimulatedAds::install(World& world) {
     SimulatedAdsConfig config;
-    std::string path = contentDir() + "/ads/simulated_networks.json", error;
-    if (!loadSimulatedAdsConfig(path, config, error)) logError("simulated ad networks: ", error, "; using the defaults");
+    auto problems = readRecordFile(contentDir() + "/ads/simulated_networks.json", config);
+    for (const auto& p : problems) logError(p);
+    if (!problems.empty()) log("simulated ad networks: using the defaults");
     return install(world, std::move(config));
 }
 

@@ -18,7 +18,9 @@ namespace sb::detail {
 
 void ContentSink::error(const std::string& jsonPath, const std::string& what) {
     ++errors;
-    logError(file, ": ", jsonPath.empty() ? "/" : jsonPath, ": ", what);
+    std::string line = concat(file, ": ", jsonPath.empty() ? "/" : jsonPath, ": ", what);
+    if (collect) collect->push_back(std::move(line));
+    else logError(line);
 }
 
 void ReadContext::finish() {
@@ -239,6 +241,25 @@ public:
         return true;
     }
     void endList() override { pop(); }
+    bool beginMap(const char* name, std::vector<std::string>& keys) override {
+        std::string path;
+        const Json* j = take(name, path);
+        if (!j) return false;
+        if (!j->is_object()) { wrong(path, "an object", *j); return false; }
+        keys.clear();
+        for (auto it = j->begin(); it != j->end(); ++it)
+            if (!it.key().starts_with("$")) keys.push_back(it.key());
+        stack_.emplace_back(j, path);
+        return true;
+    }
+    void endMap() override { pop(); }
+    void reject(const char* name, const std::string& expected) override {
+        const Frame& f = stack_.back();
+        std::string path = f.path + "/" + name;
+        auto it = f.node->is_object() ? f.node->find(name) : f.node->end();
+        if (it == f.node->end()) ctx_.sink->error(path, "expected " + expected + ", got nothing");
+        else wrong(path, expected, *it);
+    }
 
 private:
     struct Frame {
@@ -391,6 +412,11 @@ public:
         return true;
     }
     void endList() override { stack_.pop_back(); }
+    bool beginMap(const char* name, std::vector<std::string>&) override {
+        stack_.push_back(&put(name, Json::object()));
+        return true;
+    }
+    void endMap() override { stack_.pop_back(); }
 
 private:
     Json& put(const char* name, Json v) {
