@@ -2,6 +2,7 @@
 // content as one line naming the file and the place, and never throws past its edge.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -60,7 +61,16 @@ void onlyKeys(const Json& j, const std::string& where, std::initializer_list<std
 
 float number(const Json& j, const std::string& where) {
     if (!j.is_number()) fail(where, concat("expected a number, got ", describe(j)));
+    if (!std::isfinite(j.get<float>())) fail(where, concat("expected a number within the float range, got ", j.dump()));
     return j.get<float>();
+}
+
+// The library would wrap a whole number beyond int's range.
+int wholeNumber(const Json& j, const std::string& where) {
+    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(INT32_MAX)
+                                       : j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+    if (!fits) fail(where, concat("expected a whole number in the int range, got ", j.dump()));
+    return j.get<int>();
 }
 
 bool boolean(const Json& j, const std::string& where) {
@@ -94,6 +104,11 @@ Json parseText(std::string_view textIn) {
         std::string what = e.what();
         if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
         throw LoadError{"", concat("malformed JSON at line ", line, ", column ", column, ": ", what)};
+    } catch (const Json::exception& e) {
+        // A number too large for a double; the library gives no position for it.
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        throw LoadError{"", what};
     }
 }
 
@@ -141,8 +156,8 @@ std::vector<Vec3Key> readVec3Keys(const Json& j, const std::string& where) {
 
 MessageArg eventArg(const Json& j, const std::string& where) {
     if (j.is_string()) return MessageArg(j.get<std::string>());
-    if (j.is_number_integer() || j.is_number_unsigned()) return MessageArg(j.get<int>());
-    if (j.is_number_float()) return MessageArg(j.get<float>());
+    if (j.is_number_integer()) return MessageArg(wholeNumber(j, where));
+    if (j.is_number_float()) return MessageArg(number(j, where));
     fail(where, concat("expected a text, a whole number or a number, got ", describe(j)));
 }
 
@@ -244,8 +259,7 @@ public:
     void value(const char* name, bool& v) override { if (auto* j = take(name)) v = boolean(*j, at(where_, name)); }
     void value(const char* name, int& v) override {
         if (auto* j = take(name)) {
-            if (!j->is_number_integer() && !j->is_number_unsigned()) fail(at(where_, name), "expected a whole number");
-            v = j->get<int>();
+            v = wholeNumber(*j, at(where_, name));
         }
     }
     void value(const char* name, float& v) override { if (auto* j = take(name)) v = number(*j, at(where_, name)); }
@@ -352,7 +366,7 @@ private:
                 p.defaultValue = v.get<bool>() ? 1.0f : 0.0f;
             } else if (v.is_number()) {
                 p.kind = ParameterKind::Float;
-                p.defaultValue = v.get<float>();
+                p.defaultValue = number(v, place);
             } else if (v.is_string() && v == "trigger") {
                 p.kind = ParameterKind::Trigger;
             } else if (v.is_string() && v == "float") {

@@ -38,7 +38,7 @@ bool AudioSource::isPlaying() const {
     return audio && audio->isPlaying(*this);
 }
 
-float AudioSource::time() const {
+float AudioSource::playbackPosition() const {
     auto* audio = world().service<AudioSystem>();
     return audio ? float(audio->mainPosition(*this)) : 0.0f;
 }

@@ -43,7 +43,7 @@ public:
     // Anything playing, one-shots included (also while the listener is paused).
     bool isPlaying() const;
     // Seconds into the clip of play(); 0 when it is not playing.
-    float time() const;
+    float playbackPosition() const;
     // The clips playing now, one-shots included, oldest first.
     std::vector<std::shared_ptr<const AudioClip>> playingClips() const;
 

@@ -155,8 +155,8 @@ private:
             int i = Layers::nameToLayer(l.get<std::string>());
             if (i < 0) sink_.error(where, "unknown layer " + l.dump());
             else n.layer = i;
-        } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Layers::kCount) {
-            n.layer = l.get<int>();
+        } else if (auto i = detail::intValue(l); i && *i >= 0 && *i < Layers::kCount) {
+            n.layer = *i;
         } else {
             sink_.error(where, "expected a layer name, got " + l.dump());
         }

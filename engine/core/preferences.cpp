@@ -51,17 +51,18 @@ void Preferences::load() {
         std::ostringstream s;
         s << in.rdbuf();
         text = s.str();
-        try {
-            Json doc = Json::parse(text);
-            if (!doc.is_object()) problem = "is not an object of keys and whole numbers";
+        Json doc;
+        std::string why;
+        if (!detail::parseJson(text, doc, why)) {
+            problem = "is damaged at " + why;
+        } else if (!doc.is_object()) {
+            problem = "is not an object of keys and whole numbers";
+        } else {
             for (auto it = doc.begin(); problem.empty() && it != doc.end(); ++it) {
-                if (!it->is_number_integer() || it->get<long long>() < INT32_MIN || it->get<long long>() > INT32_MAX)
-                    problem = "key \"" + it.key() + "\" holds " + it->dump() + ", not a whole number";
-                else
-                    values_[it.key()] = it->get<int>();
+                if (auto v = detail::intValue(*it)) values_[it.key()] = *v;
+                else problem = "key \"" + it.key() + "\" holds " + it->dump() + ", not a whole number from " +
+                               std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX);
             }
-        } catch (const Json::parse_error& e) {
-            problem = "is damaged at " + detail::describePosition(text, e.byte ? e.byte - 1 : 0);
         }
     }
     if (problem.empty()) return;

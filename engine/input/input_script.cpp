@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -138,6 +139,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::vector<std::string>& errors) {
+    // A folder opens like a file and then reads as nothing, an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        errors.push_back(path + ": is a folder, not an input script");
+        return std::nullopt;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         errors.push_back(path + ": cannot read the input script");
@@ -145,6 +152,10 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::vecto
     }
     std::stringstream ss;
     ss << f.rdbuf();
+    if (f.bad()) {
+        errors.push_back(path + ": cannot read the input script");
+        return std::nullopt;
+    }
     return parse(ss.str(), path, errors);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/detail/physics_impl.h"
 #include "engine/physics/physics_body.h"
 
 namespace sb {
@@ -11,6 +12,22 @@ namespace sb {
 [[maybe_unused]] static const auto boxColliderType = registerComponent<BoxCollider>("BoxCollider");
 [[maybe_unused]] static const auto sphereColliderType = registerComponent<SphereCollider>("SphereCollider");
 [[maybe_unused]] static const auto capsuleColliderType = registerComponent<CapsuleCollider>("CapsuleCollider");
+
+void Collider::awake() { Physics::of(world()); }
+void Collider::onEnable() { Physics::of(world()).impl_->enableCollider(*this); }
+void Collider::onDisable() {
+    if (Physics* p = Physics::find(world())) p->impl_->disableCollider(*this);
+}
+void Collider::onDestroy() {
+    if (Physics* p = Physics::find(world())) p->impl_->releaseCollider(*this);
+}
+
+void Collider::setTrigger(bool trigger) {
+    if (isTrigger == trigger) return;
+    isTrigger = trigger;
+    if (state_ && state_->wanted)
+        if (Physics* p = Physics::find(world())) p->impl_->place(*state_);
+}
 
 PhysicsBody* Collider::attachedBody() const {
     for (const SceneObject* o = &object(); o; o = o->parent())

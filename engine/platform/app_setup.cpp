@@ -4,9 +4,9 @@
 #include "engine/audio/listener_control.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/platform/ad_placeholder.h"
-#include "engine/platform/remote_config.h"
-#include "engine/platform/simulated_ads.h"
+#include "engine/online/ad_placeholder.h"
+#include "engine/online/remote_config.h"
+#include "engine/online/simulated_ads.h"
 #include "engine/platform/ui_bridge.h"
 
 namespace sb {
@@ -16,7 +16,7 @@ void setUpWorld(World& world, const AppSetup& setup) {
     setDefaultAudioOutput(setup.soundDevice ? AudioOutputKind::Device : AudioOutputKind::Null);
     AudioSystem& audio = AudioSystem::install(world, defaultAudioOutput());
     Input::of(world);
-    RemoteConfig::in(world).start();
+    RemoteConfig::of(world).start();
     SimulatedAds& ads = SimulatedAds::install(world);
     auto& listener = world.setService(std::make_unique<AudioSystemListenerControl>(audio));
     if (AdNetworks* networks = world.service<AdNetworks>()) networks->listener = &listener;

@@ -11,8 +11,8 @@
 #include "engine/core/state_dump.h"
 #include "engine/core/world.h"
 #include "engine/input/active_device.h"
+#include "engine/io/data_folder.h"
 #include "engine/platform/app_setup.h"
-#include "engine/platform/data_folder.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/options.h"
 
@@ -26,6 +26,10 @@ int runApplication(int argc, const char* const* argv) {
     if (o.help) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
+    }
+    if (auto errors = checkOptionPaths(o); !errors.empty()) {
+        for (const auto& e : errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
+        return 2;
     }
     if (o.checkContent) {
         int problems = checkContent();

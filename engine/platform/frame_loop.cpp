@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
-#include "engine/platform/app_services.h"
+#include "engine/online/app_services.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 
@@ -19,7 +19,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool done(World& world, const Options& o, long frames, const Input& input) {
-    if (input.quitRequested() || AppServices::in(world).quitRequested()) return true;
+    if (input.quitRequested() || AppServices::of(world).quitRequested()) return true;
     if (o.frames && frames >= *o.frames) return true;
     if (o.seconds && world.time().realtimeSinceStartup + 1e-9 >= *o.seconds) return true;
     return false;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/input/active_device.h"
 
@@ -122,6 +123,26 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         }
     }
     return r;
+}
+
+std::vector<std::string> checkOptionPaths(const Options& o) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> errors;
+    std::error_code ec;
+    // Checked before the run, so a long scripted run does not end in a write that fails.
+    auto output = [&](const char* option, const std::string& file) {
+        if (file.empty()) return;
+        fs::path dir = fs::path(file).parent_path();
+        if (fs::is_directory(file, ec)) errors.push_back(std::string(option) + ": " + file + ": is a folder, not a file");
+        else if (!dir.empty() && !fs::is_directory(dir, ec))
+            errors.push_back(std::string(option) + ": " + file + ": cannot write, its folder does not exist");
+    };
+    output("--record", o.record);
+    output("--dump-state", o.dumpStateFile);
+    output("--screenshot", o.screenshot);
+    if (!o.dataDir.empty() && fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
+        errors.push_back("--data-dir: " + o.dataDir + ": is a file, not a folder");
+    return errors;
 }
 
 }  // namespace sb

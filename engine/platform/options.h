@@ -30,6 +30,9 @@ struct ParseResult {
 };
 
 ParseResult parseOptions(int argc, const char* const* argv);
+// Paths that cannot serve, one line each naming the option: a folder given as an output
+// file, an output whose folder is missing, a file given as the data folder.
+std::vector<std::string> checkOptionPaths(const Options& o);
 std::string usageText();
 
 }  // namespace sb

@@ -4,7 +4,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/platform/simulated_ads.h"
+#include "engine/online/simulated_ads.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_system.h"

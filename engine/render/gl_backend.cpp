@@ -182,7 +182,7 @@ public:
     Vec2 screenSize() const override { return surface_.screenSize(); }
     Vec2 drawableSize() const override { return surface_.drawableSize(); }
     void render(const RenderFrame& frame, RenderStats& stats) override;
-    bool capture(const RenderFrame& frame, int scale, Image& out, std::string& error) override;
+    bool capture(const RenderFrame& frame, int scale, Picture& out, std::string& error) override;
 
 private:
     GLuint compile(const char* vs, const char* fs, std::string& error);
@@ -602,7 +602,7 @@ void GlBackend::drawOverlay(const Overlay& o, int width, int height, RenderStats
             }
         }
         if (batch.clip >= 0) {
-            const Rect& r = o.clips()[size_t(batch.clip)];
+            const OverlayRect& r = o.clips()[size_t(batch.clip)];
             glEnable(GL_SCISSOR_TEST);
             int x0 = int(std::floor(r.x * sx)), x1 = int(std::ceil(r.right() * sx));
             int y0 = int(std::floor(r.y * sy)), y1 = int(std::ceil(r.bottom() * sy));
@@ -660,7 +660,7 @@ void GlBackend::render(const RenderFrame& f, RenderStats& stats) {
     renderTo(f, 0, std::max(1, int(d.x)), std::max(1, int(d.y)), f.preset.renderScale, stats);
 }
 
-bool GlBackend::capture(const RenderFrame& f, int scale, Image& out, std::string& error) {
+bool GlBackend::capture(const RenderFrame& f, int scale, Picture& out, std::string& error) {
     Vec2 d = drawableSize();
     int w = std::max(1, int(d.x)) * scale, h = std::max(1, int(d.y)) * scale;
     GLint maxSize = 0;
@@ -673,7 +673,7 @@ bool GlBackend::capture(const RenderFrame& f, int scale, Image& out, std::string
     ensureTarget(capture_, w, h, 0, false);
     RenderStats ignored;
     renderTo(f, capture_.fbo, w, h, f.preset.renderScale, ignored);
-    out = Image(w, h, PixelFormat::RGBA8);
+    out = Picture(w, h, PixelFormat::RGBA8);
     std::vector<uint8_t> rows(out.pixels().size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, capture_.fbo);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());

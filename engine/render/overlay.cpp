@@ -6,7 +6,7 @@
 
 namespace sb {
 
-Rect Rect::intersect(const Rect& a, const Rect& b) {
+OverlayRect OverlayRect::intersect(const OverlayRect& a, const OverlayRect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
@@ -23,14 +23,14 @@ void Overlay::beginFrame(Vec2 screenSize) {
     }
 }
 
-void Overlay::drawSprite(std::shared_ptr<Texture> texture, Rect rect, Rect uv, Color tint) {
+void Overlay::drawSprite(std::shared_ptr<Texture> texture, OverlayRect rect, OverlayRect uv, Color tint) {
     if (rect.width <= 0 || rect.height <= 0 || tint.a <= 0) return;
     int clip = clipStack_.empty() ? -1 : clipStack_.back();
     if (clip >= 0 && (clips_[size_t(clip)].width <= 0 || clips_[size_t(clip)].height <= 0)) return;
     quads_.push_back({std::move(texture), rect, uv, tint, clip});
 }
 
-void Overlay::drawSprite(const ui::Sprite& sprite, Rect rect, Color tint) {
+void Overlay::drawSprite(const ui::Sprite& sprite, OverlayRect rect, Color tint) {
     auto texture = std::dynamic_pointer_cast<Texture>(sprite.texture());
     if (!texture) return;
     Vec2 a = sprite.uvMin(), b = sprite.uvMax();
@@ -75,8 +75,8 @@ Vec2 Overlay::measureText(const Font& font, std::string_view utf8, float size) {
     return {std::max(widest, line), float(lines) * size};
 }
 
-void Overlay::pushClip(Rect rect) {
-    if (!clipStack_.empty()) rect = Rect::intersect(rect, clips_[size_t(clipStack_.back())]);
+void Overlay::pushClip(OverlayRect rect) {
+    if (!clipStack_.empty()) rect = OverlayRect::intersect(rect, clips_[size_t(clipStack_.back())]);
     clips_.push_back(rect);
     clipStack_.push_back(int(clips_.size() - 1));
 }

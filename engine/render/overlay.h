@@ -19,22 +19,23 @@
 
 namespace sb {
 
-struct Rect {
+// A rectangle of the overlay: top-left origin, right and bottom edges outside.
+struct OverlayRect {
     float x = 0, y = 0, width = 0, height = 0;
 
-    constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
-    bool operator==(const Rect&) const = default;
+    constexpr OverlayRect() = default;
+    constexpr OverlayRect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+    bool operator==(const OverlayRect&) const = default;
     float right() const { return x + width; }
     float bottom() const { return y + height; }
     bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < right() && p.y < bottom(); }
-    static Rect intersect(const Rect& a, const Rect& b);
+    static OverlayRect intersect(const OverlayRect& a, const OverlayRect& b);
 };
 
 struct OverlayQuad {
     std::shared_ptr<Texture> texture;  // null: plain colour
-    Rect rect;                          // where, window pixels
-    Rect uv;                            // which part of the texture, 0..1, top-left origin
+    OverlayRect rect;                          // where, window pixels
+    OverlayRect uv;                            // which part of the texture, 0..1, top-left origin
     Color color;                        // tint; alpha is the opacity
     int clip = -1;                      // index into clips(), -1 none
 };
@@ -69,11 +70,11 @@ public:
     Vec2 screenSize() const { return screenSize_; }
 
     // A texture region (uv in 0..1 of the texture, top-left origin) tinted by `tint`.
-    void drawSprite(std::shared_ptr<Texture> texture, Rect rect, Rect uv = {0, 0, 1, 1}, Color tint = Color::white());
+    void drawSprite(std::shared_ptr<Texture> texture, OverlayRect rect, OverlayRect uv = {0, 0, 1, 1}, Color tint = Color::white());
     // A sprite's region of its texture stretched over `rect`; nothing for a sprite
     // without a render texture.
-    void drawSprite(const ui::Sprite& sprite, Rect rect, Color tint = Color::white());
-    void drawRect(Rect rect, Color color) { drawSprite(nullptr, rect, {0, 0, 1, 1}, color); }
+    void drawSprite(const ui::Sprite& sprite, OverlayRect rect, Color tint = Color::white());
+    void drawRect(OverlayRect rect, Color color) { drawSprite(nullptr, rect, {0, 0, 1, 1}, color); }
     // One line per '\n'; `topLeft` is the top of the first line box; `size` the line's pixel height.
     void drawText(const Font& font, std::string_view utf8, Vec2 topLeft, float size, Color color);
     // Width of the widest line and the height of all lines, pixels.
@@ -83,13 +84,13 @@ public:
     void drawMesh(std::shared_ptr<Texture> texture, std::vector<OverlayVertex> vertices, std::vector<uint32_t> indices);
 
     // Clips nest: each is cut to the one around it.
-    void pushClip(Rect rect);
+    void pushClip(OverlayRect rect);
     void popClip();
     int clipDepth() const { return int(clipStack_.size()); }
 
     const std::vector<OverlayQuad>& quads() const { return quads_; }
     const std::vector<OverlayMesh>& meshes() const { return meshes_; }
-    const std::vector<Rect>& clips() const { return clips_; }
+    const std::vector<OverlayRect>& clips() const { return clips_; }
     bool empty() const { return quads_.empty() && meshes_.empty(); }
     std::vector<OverlayBatch> batches() const;
     int batchCount() const { return int(batches().size()); }
@@ -98,7 +99,7 @@ private:
     Vec2 screenSize_ = {1280, 720};
     std::vector<OverlayQuad> quads_;
     std::vector<OverlayMesh> meshes_;
-    std::vector<Rect> clips_;
+    std::vector<OverlayRect> clips_;
     std::vector<int> clipStack_;
 };
 

@@ -34,7 +34,7 @@ public:
         s.overlayQuads = f.overlay ? int(f.overlay->quads().size()) : 0;
         s.drawCalls = s.meshes + s.shadowDrawCalls + s.particleSystems + (f.overlay ? f.overlay->batchCount() : 0);
     }
-    bool capture(const RenderFrame&, int, Image&, std::string& error) override {
+    bool capture(const RenderFrame&, int, Picture&, std::string& error) override {
         error = "screen capture needs a window (this run is headless)";
         return false;
     }
@@ -146,7 +146,7 @@ void Renderer::renderNow() {
     backend_->render(f, stats_);
     for (const Shot& s : shots_) {
         std::string error;
-        Image img;
+        Picture img;
         if (backend_->capture(f, s.scale, img, error) && savePng(img, s.path, error))
             log("Screenshot saved: ", s.path, " (", img.width(), "x", img.height(), ")");
         else
@@ -155,7 +155,7 @@ void Renderer::renderNow() {
     shots_.clear();
 }
 
-bool Renderer::capture(int scale, Image& out, std::string& error) {
+bool Renderer::capture(int scale, Picture& out, std::string& error) {
     if (scale < 1) {
         error = "screen capture scale must be 1 or more, got " + std::to_string(scale);
         return false;
@@ -164,7 +164,7 @@ bool Renderer::capture(int scale, Image& out, std::string& error) {
 }
 
 bool Renderer::captureToFile(const std::string& path, int scale, std::string& error) {
-    Image img;
+    Picture img;
     return capture(scale, img, error) && savePng(img, path, error);
 }
 

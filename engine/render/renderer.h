@@ -82,7 +82,7 @@ public:
     virtual Vec2 drawableSize() const = 0;
     virtual void render(const RenderFrame& frame, RenderStats& stats) = 0;
     // Draws the frame again off screen at `scale` times the drawable size.
-    virtual bool capture(const RenderFrame& frame, int scale, Image& out, std::string& error) = 0;
+    virtual bool capture(const RenderFrame& frame, int scale, Picture& out, std::string& error) = 0;
 };
 
 class Renderer {
@@ -113,7 +113,7 @@ public:
     Vec2 screenSize() const { return backend_->screenSize(); }
 
     // Capture of the current scene (with the overlay) at `scale` times the window.
-    bool capture(int scale, Image& out, std::string& error);
+    bool capture(int scale, Picture& out, std::string& error);
     // Written to a PNG at the end of this frame's rendering; logs the outcome.
     void requestScreenshot(std::string path, int scale = 1);
     bool captureToFile(const std::string& path, int scale, std::string& error);

@@ -21,14 +21,14 @@ std::vector<uint64_t>& released() {
 }
 }  // namespace
 
-Color pixelAt(const Image& image, int x, int y) {
+Color pixelAt(const Picture& image, int x, int y) {
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return Color::clear();
     int bpp = bytesPerPixel(image.format());
     const uint8_t* p = &image.pixels()[(size_t(y) * size_t(image.width()) + size_t(x)) * size_t(bpp)];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, bpp == 4 ? p[3] / 255.0f : 1.0f};
 }
 
-bool savePng(const Image& image, const std::string& path, std::string& error) {
+bool savePng(const Picture& image, const std::string& path, std::string& error) {
     if (image.width() <= 0 || image.height() <= 0) {
         error = path + ": nothing to write (empty image)";
         return false;
@@ -41,14 +41,14 @@ bool savePng(const Image& image, const std::string& path, std::string& error) {
     return true;
 }
 
-std::shared_ptr<Image> loadImageFile(const std::string& path, std::string& error) {
+std::shared_ptr<Picture> loadPictureFile(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot read the picture";
         return nullptr;
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto img = std::make_shared<Image>();
+    auto img = std::make_shared<Picture>();
     std::string why;
     if (!img->decode(bytes, why)) {
         error = path + ": " + why;
@@ -67,7 +67,7 @@ std::vector<uint64_t> Texture::takeReleased() {
     return out;
 }
 
-std::shared_ptr<Texture> Texture::fromImage(const Image& image) {
+std::shared_ptr<Texture> Texture::fromPicture(const Picture& image) {
     auto t = std::make_shared<Texture>();
     std::vector<uint8_t> rgba;
     if (image.format() == PixelFormat::RGBA8) {
@@ -100,26 +100,26 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     ++version_;
 }
 
-std::shared_ptr<Texture> Texture::forImage(const std::shared_ptr<const Image>& image) {
+std::shared_ptr<Texture> Texture::forPicture(const std::shared_ptr<const Picture>& image) {
     if (!image) return nullptr;
     struct Entry {
-        std::weak_ptr<const Image> image;
+        std::weak_ptr<const Picture> image;
         std::shared_ptr<Texture> texture;
     };
-    static auto* cache = new std::unordered_map<const Image*, Entry>();
+    static auto* cache = new std::unordered_map<const Picture*, Entry>();
     std::erase_if(*cache, [](const auto& kv) { return kv.second.image.expired(); });
     Entry& e = (*cache)[image.get()];
-    if (!e.texture) e = {image, fromImage(*image)};
+    if (!e.texture) e = {image, fromPicture(*image)};
     return e.texture;
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& path, std::string& error) {
-    auto img = loadImageFile(path, error);
-    return img ? fromImage(*img) : nullptr;
+    auto img = loadPictureFile(path, error);
+    return img ? fromPicture(*img) : nullptr;
 }
 
 std::shared_ptr<Texture> Texture::softSpot(int size) {
-    Image img(size, size, PixelFormat::RGBA8);
+    Picture img(size, size, PixelFormat::RGBA8);
     float c = (size - 1) * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -129,13 +129,13 @@ std::shared_ptr<Texture> Texture::softSpot(int size) {
             p[0] = p[1] = p[2] = 255;
             p[3] = uint8_t(std::lround(a * a * (3 - 2 * a) * 255));
         }
-    auto t = fromImage(img);
+    auto t = fromPicture(img);
     t->repeat = false;
     return t;
 }
 
 std::shared_ptr<Texture> Texture::white() {
-    static std::shared_ptr<Texture> w = fromImage(Image(1, 1, PixelFormat::RGBA8));
+    static std::shared_ptr<Texture> w = fromPicture(Picture(1, 1, PixelFormat::RGBA8));
     return w;
 }
 

@@ -9,25 +9,25 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
-#include "engine/platform/image.h"
+#include "engine/io/picture.h"
 
 namespace sb {
 
 // A pixel of an RGB8 or RGBA8 image, top-left origin; clear outside it.
-Color pixelAt(const Image& image, int x, int y);
+Color pixelAt(const Picture& image, int x, int y);
 // Writes a PNG; false with `error` naming the file on failure.
-bool savePng(const Image& image, const std::string& path, std::string& error);
+bool savePng(const Picture& image, const std::string& path, std::string& error);
 // A PNG or JPEG file; null with `error` naming the file.
-std::shared_ptr<Image> loadImageFile(const std::string& path, std::string& error);
+std::shared_ptr<Picture> loadPictureFile(const std::string& path, std::string& error);
 
 class Texture : public Asset {
 public:
     Texture();
     ~Texture() override;
 
-    static std::shared_ptr<Texture> fromImage(const Image& image);
+    static std::shared_ptr<Texture> fromPicture(const Picture& image);
     // One texture per live image (decoded pictures do not change), made on first use.
-    static std::shared_ptr<Texture> forImage(const std::shared_ptr<const Image>& image);
+    static std::shared_ptr<Texture> forPicture(const std::shared_ptr<const Picture>& image);
     static std::shared_ptr<Texture> alphaOnly(int width, int height, std::vector<uint8_t> alpha);
     static std::shared_ptr<Texture> load(const std::string& path, std::string& error);
     // A soft round spot, white with alpha falling to 0 at the rim: blob shadows, particles.

@@ -53,7 +53,7 @@ void Image::populateMesh(UiMesh& mesh, const Rect& rect) {
     Vec2 uv1 = s ? s->uvMax() : Vec2{1, 1};
     // The filled part as fractions of the quad, then corners lerped from them.
     Vec2 f0{0, 0}, f1{1, 1};
-    if (type_ == ImageType::Filled) {
+    if (imageType_ == ImageType::Filled) {
         if (fillAmount_ <= 0) return;
         float& lo = fillMethod_ == FillMethod::Horizontal ? f0.x : f0.y;
         float& hi = fillMethod_ == FillMethod::Horizontal ? f1.x : f1.y;

@@ -27,7 +27,7 @@ public:
         Graphic::fields(v);
         v("sprite", sprite_);
         v("preserveAspect", preserveAspect_);
-        v("type", type_);
+        v("imageType", imageType_);
         v("fillMethod", fillMethod_);
         v("fillFromEnd", fillFromEnd_);
         v("fillAmount", fillAmount_);
@@ -42,8 +42,8 @@ public:
 
     bool preserveAspect() const { return preserveAspect_; }
     void setPreserveAspect(bool on) { preserveAspect_ = on; setDirty(); }
-    ImageType type() const { return type_; }
-    void setType(ImageType t) { type_ = t; setDirty(); }
+    ImageType imageType() const { return imageType_; }
+    void setImageType(ImageType t) { imageType_ = t; setDirty(); }
     FillMethod fillMethod() const { return fillMethod_; }
     void setFillMethod(FillMethod m) { fillMethod_ = m; setDirty(); }
     bool fillFromEnd() const { return fillFromEnd_; }
@@ -62,7 +62,7 @@ private:
     AssetRef<Sprite> sprite_;
     AssetRef<Sprite> override_;
     bool preserveAspect_ = false;
-    ImageType type_ = ImageType::Simple;
+    ImageType imageType_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Horizontal;
     bool fillFromEnd_ = false;   // fill from the right / top
     float fillAmount_ = 1;       // 0..1, for Filled

@@ -9,12 +9,12 @@
 
 [[maybe_unused]] static const auto desktopInputModeType = sb::registerComponent<DesktopInputMode>("DesktopInputMode");
 
+// The manager's own switch to touch ran in its awake, just before this: applying here
+// and not at start lets the first screen shown see the desktop's device.
 void DesktopInputMode::onEnable() {
     world().addHook(sb::Phase::FrameStart, [this] { Apply(); }, this);
+    Apply();
 }
-
-// The manager's own switch to touch ran in its awake, before this start.
-void DesktopInputMode::start() { Apply(); }
 
 void DesktopInputMode::onDisable() { world().removeHooks(this); }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Next to the InputManager: on the desktop, points the manager at the device the player
-// is using (after the manager has switched itself to touch), at every frame start,
-// before anything reads input. Without the engine's ActiveDevice (a touch device) it
-// leaves the manager alone.
+// After the InputManager on its object: on the desktop, points the manager at the device
+// the player is using, as soon as it is enabled (right after the manager's own switch to
+// touch, before the scene shows its first screen) and at every frame start, before
+// anything reads input. Without the engine's ActiveDevice (a touch device) it leaves the
+// manager alone.
 #include "engine/core/component.h"
 
 class InputManager;
@@ -12,7 +13,6 @@ public:
     template <class Visit> void fields(Visit&) {}
 
     void onEnable() override;
-    void start() override;
     void onDisable() override;
 
 private:

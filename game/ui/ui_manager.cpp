@@ -4,7 +4,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
-#include "engine/platform/app_services.h"
+#include "engine/online/app_services.h"
 #include "game/frame/global_game_settings.h"
 #include "game/frame/input_manager.h"
 #include "game/units/health_system.h"
@@ -129,18 +129,18 @@ void UIManager::OnClickQuit() {
     if (quitPanel) quitPanel->setActive(true);
 }
 
-void UIManager::QuitYes() { sb::AppServices::in(world()).quit(); }
+void UIManager::QuitYes() { sb::AppServices::of(world()).quit(); }
 
 void UIManager::QuitNo() {
     if (quitPanel) quitPanel->setActive(false);
 }
 
 void UIManager::RateUs() {
-    auto& app = sb::AppServices::in(world());
+    auto& app = sb::AppServices::of(world());
     app.openLink(sb::withQuery(storePageLink, "id", app.packageId()));
 }
 
-void UIManager::MoreGames() { sb::AppServices::in(world()).openLink(moreGamesLink); }
+void UIManager::MoreGames() { sb::AppServices::of(world()).openLink(moreGamesLink); }
 
 void UIManager::EnableAdsCallerEnd() {
     if (adsCallerEnd) adsCallerEnd->setActive(true);

@@ -4,4 +4,5 @@ namespace test {
 // Only this file is compiled with the path, so the other test objects do not depend
 // on where the build lives.
 const char* appPath() { return SIDEBRAWL_APP; }
+const char* layerCheckPath() { return SIDEBRAWL_LAYER_CHECK; }
 }  // namespace test

@@ -1,5 +1,6 @@
 #pragma once
-// Where the built sidebrawl executable is, for black-box tests.
+// Where the built sidebrawl executable and tools are, for black-box tests.
 namespace test {
 const char* appPath();
+const char* layerCheckPath();
 }  // namespace test

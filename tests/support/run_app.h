@@ -1,5 +1,5 @@
 #pragma once
-// Runs the built sidebrawl executable with arguments, for black-box tests.
+// Runs the built sidebrawl executable (or a tool) with arguments, for black-box tests.
 #include <sys/wait.h>
 
 #include <array>
@@ -15,8 +15,9 @@ struct AppRun {
     std::string output;  // stdout and stderr together
 };
 
-inline AppRun runApp(const std::string& args) {
-    std::string cmd = std::string(appPath()) + " " + args + " 2>&1";
+// Runs `program` with arguments, stdout and stderr caught together.
+inline AppRun runProgram(const std::string& program, const std::string& args) {
+    std::string cmd = program + " " + args + " 2>&1";
     AppRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -26,5 +27,7 @@ inline AppRun runApp(const std::string& args) {
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+inline AppRun runApp(const std::string& args) { return runProgram(appPath(), args); }
 
 }  // namespace test

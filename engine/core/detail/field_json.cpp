@@ -46,6 +46,46 @@ std::string describePosition(const std::string& text, size_t pos) {
     return concat("line ", line, ", column ", col);
 }
 
+namespace {
+
+// The library's own tree builder, told to remember where a failure happened: a number
+// too large for a double throws an error that carries no position of its own.
+struct PlacedDomParser : nlohmann::detail::json_sax_dom_parser<Json> {
+    using json_sax_dom_parser::json_sax_dom_parser;
+    size_t failedAt = 0;
+    std::string failedToken;
+    template <class Exception>
+    bool parse_error(size_t position, const std::string& token, const Exception& ex) {
+        failedAt = position;
+        failedToken = token;
+        throw ex;
+    }
+};
+
+}  // namespace
+
+bool parseJson(const std::string& text, Json& out, std::string& why) {
+    Json doc;
+    PlacedDomParser sax(doc);
+    try {
+        Json::sax_parse(text, &sax);
+    } catch (const Json::parse_error& e) {
+        std::string reason = e.what();
+        if (size_t c = reason.find("column"); c != std::string::npos)
+            if (size_t colon = reason.find(": ", c); colon != std::string::npos) reason = reason.substr(colon + 2);
+        why = describePosition(text, e.byte ? e.byte - 1 : 0) + ": " + reason;
+        return false;
+    } catch (const Json::exception& e) {
+        std::string reason = e.what();
+        if (size_t b = reason.find("] "); b != std::string::npos) reason = reason.substr(b + 2);
+        size_t start = sax.failedAt >= sax.failedToken.size() ? sax.failedAt - sax.failedToken.size() : 0;
+        why = describePosition(text, start) + ": " + reason;
+        return false;
+    }
+    out = std::move(doc);
+    return true;
+}
+
 bool readJsonFile(const std::string& file, Json& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -54,16 +94,21 @@ bool readJsonFile(const std::string& file, Json& out, std::string& error) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    try {
-        out = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        std::string why = e.what();
-        if (size_t c = why.find("column"); c != std::string::npos)
-            if (size_t colon = why.find(": ", c); colon != std::string::npos) why = why.substr(colon + 2);
-        error = file + ": malformed JSON at " + describePosition(text.str(), e.byte ? e.byte - 1 : 0) + ": " + why;
+    std::string why;
+    if (!parseJson(text.str(), out, why)) {
+        error = file + ": malformed JSON at " + why;
         return false;
     }
     return true;
+}
+
+std::optional<int> intValue(const Json& j) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > uint64_t(INT32_MAX)) return std::nullopt;
+    } else if (!j.is_number_integer() || j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX) {
+        return std::nullopt;
+    }
+    return j.get<int>();
 }
 
 namespace {
@@ -94,8 +139,9 @@ public:
     void value(const char* name, float& v) override {
         std::string path;
         if (const Json* j = take(name, path)) {
-            if (j->is_number()) v = j->get<float>();
-            else wrong(path, "a number", *j);
+            if (!j->is_number()) wrong(path, "a number", *j);
+            else if (!std::isfinite(j->get<float>())) wrong(path, "a number within the float range", *j);
+            else v = j->get<float>();
         }
     }
     void value(const char* name, std::string& v) override {
@@ -302,9 +348,8 @@ private:
 
     void readInt(const Json& j, const std::string& path, int& v) {
         if (j.is_number_integer()) {
-            long long x = j.get<long long>();
-            if (x < INT32_MIN || x > INT32_MAX) { wrong(path, "a whole number in the int range", j); return; }
-            v = int(x);
+            if (auto x = intValue(j)) v = *x;
+            else wrong(path, "a whole number in the int range", j);
         } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>() &&
                    std::fabs(j.get<double>()) < 2147483647.0) {
             v = int(j.get<double>());
@@ -316,7 +361,7 @@ private:
     bool numbers(const Json& j, const std::string& path, float* out, size_t minN, size_t maxN) {
         bool ok = j.is_array() && j.size() >= minN && j.size() <= maxN;
         if (ok)
-            for (const auto& e : j) ok = ok && e.is_number();
+            for (const auto& e : j) ok = ok && e.is_number() && std::isfinite(e.get<float>());
         if (!ok) {
             wrong(path, minN == maxN ? concat("a list of ", minN, " numbers") : concat("a list of ", minN, " to ", maxN, " numbers"), j);
             return false;

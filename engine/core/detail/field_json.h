@@ -3,6 +3,7 @@
 // it carries the JSON library's types, which stay out of the public headers.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,9 +66,15 @@ Json diffJson(const Json& value, const Json& defaults);
 
 // "line L, column C" of a parse error at byte offset `pos` of `text`.
 std::string describePosition(const std::string& text, size_t pos);
+// Parses `text`; never throws. False with `why` set to "line L, column C: reason" for
+// malformed JSON and for numbers no double can hold.
+bool parseJson(const std::string& text, Json& out, std::string& why);
 // Reads and parses a JSON file; false with `error` naming the file and, for bad JSON,
 // the line, column and reason.
 bool readJsonFile(const std::string& file, Json& out, std::string& error);
+// A JSON whole number that fits an int; nothing for other values and for numbers out
+// of range (the library would wrap them).
+std::optional<int> intValue(const Json& j);
 
 // The shortest decimal that reads back as the same float.
 Json jsonNumber(float f);

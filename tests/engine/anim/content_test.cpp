@@ -88,6 +88,10 @@ TEST(AnimContent, BadClipsNameFileAndPlace) {
          "/tracks//position: the animated object itself moves by rootMotion"},
         {"unknown interpolation", R"({"interpolation": "cubic"})", "interpolation: unknown interpolation \"cubic\""},
         {"negative speed", R"({"speed": -1})", "speed: speed must be above 0"},
+        {"number beyond a double", R"({"speed": 1e400})", "c.clip.json: number overflow parsing '1e400'"},
+        {"number beyond a float", R"({"speed": 1e39})", "/speed: expected a number within the float range, got 1e+39"},
+        {"event argument beyond an int", R"({"events": [{"time": 0.1, "call": "PlaySFX", "arg": 4294967296}]})",
+         "/events/0/arg: expected a whole number in the int range, got 4294967296"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -159,7 +159,7 @@ TEST_F(AudioCaptureTest, PauseSilencesAndResumesWhereItWas) {
     EXPECT_TRUE(audio.takeCaptured().empty());
     audio.setPaused(false);
     EXPECT_GT(level(), 0.01);
-    EXPECT_NEAR(source->time(), 0.2f, 1e-3f);
+    EXPECT_NEAR(source->playbackPosition(), 0.2f, 1e-3f);
 }
 
 }  // namespace

@@ -39,12 +39,12 @@ TEST_P(AudioSourceClock, PlaysForTheClipLengthInRealTime) {
     EXPECT_TRUE(source->isPlaying());
     world.runFrames(24, kFrame);  // 0.4 s
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_NEAR(source->time(), 0.4f, 1e-4f);
+    EXPECT_NEAR(source->playbackPosition(), 0.4f, 1e-4f);
     world.runFrames(5, kFrame);  // 0.483 s
     EXPECT_TRUE(source->isPlaying());
     world.runFrames(1, kFrame);  // 0.5 s
     EXPECT_FALSE(source->isPlaying());
-    EXPECT_EQ(source->time(), 0.0f);
+    EXPECT_EQ(source->playbackPosition(), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(, AudioSourceClock, testing::Values(ScaleCase{1}, ScaleCase{0.2f}, ScaleCase{0}));
@@ -55,7 +55,7 @@ TEST_F(AudioSourceTest, LoopingClipWrapsUntilLoopIsTurnedOff) {
     source->play();
     world.runFrames(40, kFrame);  // 0.667 s: third time round
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_NEAR(source->time(), 0.6667f - 0.5f, 1e-3f);
+    EXPECT_NEAR(source->playbackPosition(), 0.6667f - 0.5f, 1e-3f);
     source->loop = false;
     world.runFrames(4, kFrame);
     EXPECT_TRUE(source->isPlaying());
@@ -98,10 +98,10 @@ TEST_F(AudioSourceTest, ListenerPauseHoldsEveryVoiceIncludingNewOnes) {
     world.runFrames(120, kFrame);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_TRUE(other->isPlaying());
-    EXPECT_NEAR(source->time(), 0.1f, 1e-4f);
+    EXPECT_NEAR(source->playbackPosition(), 0.1f, 1e-4f);
     audio.setPaused(false);
     world.runFrames(4, kFrame);
-    EXPECT_NEAR(source->time(), 0.1667f, 1e-4f);
+    EXPECT_NEAR(source->playbackPosition(), 0.1667f, 1e-4f);
     EXPECT_FALSE(other->isPlaying());
 }
 
@@ -145,10 +145,10 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsOnEveryEnable) {
     source->playOnAwake = true;
     object->setActive(true);
     world.runFrames(6, kFrame);
-    EXPECT_NEAR(source->time(), 0.1f, 1e-4f);
+    EXPECT_NEAR(source->playbackPosition(), 0.1f, 1e-4f);
     object->setActive(false);
     object->setActive(true);
-    EXPECT_EQ(source->time(), 0.0f);
+    EXPECT_EQ(source->playbackPosition(), 0.0f);
     EXPECT_TRUE(source->isPlaying());
 }
 
@@ -220,7 +220,7 @@ TEST(AudioDevice, OpensOrFallsBackToTheNullOutput) {
         source->clip = test::tone(0.1);
         source->play();
         world.runFrames(3, 1.0f / 60.0f);
-        EXPECT_NEAR(source->time(), 0.05f, 1e-4f);
+        EXPECT_NEAR(source->playbackPosition(), 0.05f, 1e-4f);
         world.runFrames(4, 1.0f / 60.0f);
         EXPECT_FALSE(source->isPlaying());
     }

@@ -230,4 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "template \"Bad\" contains itself"},
         BadContentCase{"unknown content type", R"(!{"type": "Gizmo"})", "/type: unknown content type \"Gizmo\""},
         BadContentCase{"malformed JSON", "!{\"type\": \"template\",\n  \"root\": {\"name\": }\n}",
-                       "malformed JSON at line 2, column 20"}));
+                       "malformed JSON at line 2, column 20"},
+        // Numbers the parser or the field cannot hold are reported, never thrown or wrapped.
+        BadContentCase{"number beyond a double", "!{\"type\": \"template\",\n  \"root\": {\"name\": 1e400}}",
+                       "malformed JSON at line 2, column 20: number overflow parsing '1e400'"},
+        BadContentCase{"whole number beyond 64 bits", R"({"count": 18446744073709551615})",
+                       "/fields/count: expected a whole number in the int range, got 18446744073709551615"},
+        BadContentCase{"whole number beyond 32 bits", R"({"count": 4294967296})", "/fields/count: expected a whole number in the int range"},
+        BadContentCase{"number beyond a float", R"({"speed": 1e39})", "/fields/speed: expected a number within the float range"}));

@@ -101,7 +101,13 @@ TEST(Prefs, ADamagedFileIsNamedKeptAsideAndNeverOverwritten) {
     for (const Case& c : {Case{"{\"Coins\": 12", "is damaged at line 1"},
                           Case{"{\"Coins\": \"lots\"}", "key \"Coins\" holds \"lots\", not a whole number"},
                           Case{"[1, 2]", "is not an object"},
-                          Case{"", "is damaged"}}) {
+                          Case{"", "is damaged"},
+                          // Numbers the JSON library cannot hold or would wrap into an int.
+                          Case{"{\"Coins\": 1e400}", "is damaged at line 1, column 11: number overflow"},
+                          Case{"{\"Coins\": -1e400}", "is damaged at line 1, column 11: number overflow"},
+                          Case{"{\"Coins\": 18446744073709551615}", "key \"Coins\" holds 18446744073709551615, not a whole number"},
+                          Case{"{\"Coins\": 4294967296}", "key \"Coins\" holds 4294967296, not a whole number"},
+                          Case{"{\"Coins\": -2147483649}", "key \"Coins\" holds -2147483649, not a whole number"}}) {
         TempFolder dir;
         const std::string file = dir.file("preferences.json");
         writeAll(file, c.text);

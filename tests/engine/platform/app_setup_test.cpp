@@ -5,12 +5,12 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/platform/ad_placeholder.h"
-#include "engine/platform/app_services.h"
+#include "engine/online/ad_placeholder.h"
+#include "engine/online/app_services.h"
+#include "engine/online/remote_config.h"
+#include "engine/online/simulated_ads.h"
 #include "engine/platform/app_setup.h"
 #include "engine/platform/frame_loop.h"
-#include "engine/platform/remote_config.h"
-#include "engine/platform/simulated_ads.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_font.h"
@@ -61,7 +61,7 @@ struct AppWorld : ::testing::Test {
 
 TEST_F(AppWorld, HeadlessSetUpKeepsTheNullOutputAndAdvertsMuteTheRealAudio) {
     EXPECT_EQ(AudioSystem::of(world).outputKind(), AudioOutputKind::Null);
-    EXPECT_TRUE(RemoteConfig::in(world).fetchDone()) << "started, and nothing to fetch offline";
+    EXPECT_TRUE(RemoteConfig::of(world).fetchDone()) << "started, and nothing to fetch offline";
     AdNetworks* networks = world.service<AdNetworks>();
     ASSERT_TRUE(networks && networks->listener && networks->admob);
     networks->listener->setVolume(0.25f);
@@ -91,13 +91,13 @@ TEST_F(AppWorld, ThePlaceholderCoversTheScreenWithItsControlAndBannersSitWhereAs
     o.beginFrame({800, 600});
     paintAdPlaceholder(o, ads(), Font::defaultFont().get());
     ASSERT_FALSE(o.quads().empty());
-    EXPECT_EQ(o.quads()[0].rect, (Rect{0, 0, 800, 600}));
+    EXPECT_EQ(o.quads()[0].rect, (OverlayRect{0, 0, 800, 600}));
     AdPlaceholderLayout layout = adPlaceholderLayout({800, 600});
     bool closeDrawn = false;
     for (const auto& q : o.quads()) closeDrawn |= q.rect == layout.close;
     EXPECT_TRUE(closeDrawn);
 
-    struct Case { const char* position; const char* size; Rect want; };
+    struct Case { const char* position; const char* size; OverlayRect want; };
     const Case cases[] = {{"Bottom", "Banner", {240, 550, 320, 50}},
                           {"TopLeft", "Banner", {0, 0, 320, 50}},
                           {"Right,Top", "", {480, 0, 320, 50}},
@@ -109,7 +109,7 @@ TEST_F(AppWorld, ThePlaceholderCoversTheScreenWithItsControlAndBannersSitWhereAs
 TEST_F(AppWorld, TheLoopEndsWhenTheAppAsksToQuit) {
     int frames = 0;
     world.addHook(Phase::FrameEnd, [&] {
-        if (++frames == 3) AppServices::in(world).quit();
+        if (++frames == 3) AppServices::of(world).quit();
     });
     Options o;
     o.headless = true;

@@ -35,7 +35,7 @@ TEST_P(UiBridgeGl, CanvasShowsAboveTheSceneAndVertexColoursBlend) {
                                          {{30, 100}, {1, 1}, blue}, {{0, 100}, {0, 1}, blue}},
                                         {0, 1, 2, 0, 2, 3});
     });
-    Image img = s.frame();
+    Picture img = s.frame();
     EXPECT_TRUE(near(pixelAt(img, 80, 60), red)) << rgb(pixelAt(img, 80, 60));
     EXPECT_TRUE(near(pixelAt(img, 150, 110), clear)) << rgb(pixelAt(img, 150, 110));
     Color top = pixelAt(img, 15, 3), bottom = pixelAt(img, 15, 97);

@@ -8,14 +8,14 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
-#include "engine/platform/sprite_file.h"
+#include "engine/render/sprite_file.h"
 #include "engine/platform/ui_bridge.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include "queued_input.h"
 
@@ -166,7 +166,7 @@ struct SpriteContent : ::testing::Test {
         setContentDir(folder.str());
         Resources::clearCache();
         std::filesystem::create_directories(folder.path / "ui");
-        Image sheet(64, 32, PixelFormat::RGBA8);
+        Picture sheet(64, 32, PixelFormat::RGBA8);
         std::string error;
         ASSERT_TRUE(savePng(sheet, (folder.path / "ui/Sheet.png").string(), error)) << error;
     }

@@ -56,9 +56,9 @@ struct GlScene {
         return r;
     }
 
-    sb::Image frame(int scale = 1) {
+    sb::Picture frame(int scale = 1) {
         world.frame(1.0f / 60.0f);
-        sb::Image img;
+        sb::Picture img;
         std::string err;
         EXPECT_TRUE(renderer().capture(scale, img, err)) << err;
         return img;

@@ -23,7 +23,7 @@ TEST(RenderApp, ScreenshotAfterTheAskedFramesAtTheAskedScale) {
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("ran 3 frames"), std::string::npos) << r.output;
     std::string err;
-    auto img = sb::loadImageFile(path, err);
+    auto img = sb::loadPictureFile(path, err);
     ASSERT_TRUE(img) << err;
     EXPECT_EQ(img->width(), 640);
     EXPECT_EQ(img->height(), 360);

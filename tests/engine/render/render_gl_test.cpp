@@ -27,7 +27,7 @@ TEST_P(RenderGl, ObjectsShowWhereTheCameraLooksWithRightOnScreenRight) {
     s.camera({0, 0, -5}, kClear);
     s.shape(PrimitiveType::Box, {1.5f, 0, 0}, kRed);   // local +x of a camera facing +z
     s.shape(PrimitiveType::Sphere, {-1.5f, 0, 0}, kBlue);
-    Image img = s.frame();
+    Picture img = s.frame();
     ASSERT_EQ(img.width(), 160);
     ASSERT_EQ(img.height(), 120);
     int cy = 60;
@@ -39,7 +39,7 @@ TEST_P(RenderGl, ObjectsShowWhereTheCameraLooksWithRightOnScreenRight) {
 
     // Turned round, the camera sees neither.
     Camera::main(s.world)->object().setRotation(Quat::euler(0, 180, 0));
-    Image back = s.frame();
+    Picture back = s.frame();
     EXPECT_TRUE(near(pixelAt(back, 110, cy), kClear)) << rgb(pixelAt(back, 110, cy));
     EXPECT_TRUE(near(pixelAt(back, 50, cy), kClear)) << rgb(pixelAt(back, 50, cy));
 }
@@ -50,10 +50,10 @@ TEST_P(RenderGl, SwitchedOffRenderersAreNotDrawn) {
     s.camera({0, 0, -5}, kClear);
     MeshRenderer* box = s.shape(PrimitiveType::Box, {0, 0, 0}, kRed);
     box->setEnabled(false);
-    Image off = s.frame();
+    Picture off = s.frame();
     EXPECT_TRUE(near(pixelAt(off, 80, 60), kClear)) << rgb(pixelAt(off, 80, 60));
     box->setEnabled(true);
-    Image on = s.frame();
+    Picture on = s.frame();
     EXPECT_TRUE(near(pixelAt(on, 80, 60), kRed)) << rgb(pixelAt(on, 80, 60));
 }
 
@@ -62,7 +62,7 @@ TEST_P(RenderGl, CaptureIsAMultipleOfTheWindowAndSavesAPng) {
     OPEN_GL_OR_SKIP(s);
     s.camera({0, 0, -5}, kClear);
     s.shape(PrimitiveType::Box, {0, 0, 0}, kRed);
-    Image big = s.frame(2);
+    Picture big = s.frame(2);
     ASSERT_EQ(big.width(), 320);
     ASSERT_EQ(big.height(), 240);
     EXPECT_TRUE(near(pixelAt(big, 160, 120), kRed));
@@ -72,9 +72,9 @@ TEST_P(RenderGl, CaptureIsAMultipleOfTheWindowAndSavesAPng) {
     s.renderer().requestScreenshot(path, 2);
     s.world.frame(1.0f / 60);
     std::string err;
-    auto loaded = loadImageFile(path, err);
+    auto loaded = loadPictureFile(path, err);
     ASSERT_TRUE(loaded) << err;
-    const Image& back = *loaded;
+    const Picture& back = *loaded;
     EXPECT_EQ(back.width(), 320);
     EXPECT_EQ(back.height(), 240);
     EXPECT_TRUE(near(pixelAt(back, 160, 120), kRed)) << rgb(pixelAt(back, 160, 120));
@@ -90,14 +90,14 @@ TEST_P(RenderGl, AmbientGradientLightsBySurfaceDirectionAndChangesAtRunTime) {
     s.shape(PrimitiveType::Box, {0, 0, 0}, Color::white(), true)->object().setLocalScale({2, 2, 2});
     const Color sky{0, 0.8f, 0, 1}, equator{0.6f, 0, 0, 1}, ground{0, 0, 1, 1};
     s.renderer().setAmbient(sky, equator, ground);
-    Image img = s.frame();
+    Picture img = s.frame();
     Vec3 top = cam->worldToScreenPoint({0, 1, -0.3f}, 160, 120);
     Vec3 front = cam->worldToScreenPoint({0, -0.3f, -1}, 160, 120);
     EXPECT_TRUE(near(pixelAt(img, int(top.x), int(top.y)), sky, 0.03f)) << rgb(pixelAt(img, int(top.x), int(top.y)));
     EXPECT_TRUE(near(pixelAt(img, int(front.x), int(front.y)), equator, 0.03f)) << rgb(pixelAt(img, int(front.x), int(front.y)));
 
     s.renderer().setAmbient({1, 1, 0, 1}, equator, ground);
-    Image after = s.frame();
+    Picture after = s.frame();
     EXPECT_TRUE(near(pixelAt(after, int(top.x), int(top.y)), {1, 1, 0, 1}, 0.03f));
 }
 
@@ -107,12 +107,12 @@ TEST_P(RenderGl, DirectionalLightBrightensFacesTurnedToIt) {
     s.camera({0, 0, -5}, kClear);
     s.shape(PrimitiveType::Box, {0, 0, 0}, Color::white(), true);
     s.renderer().setAmbient({0.1f, 0.1f, 0.1f, 1}, {0.1f, 0.1f, 0.1f, 1}, {0.1f, 0.1f, 0.1f, 1});
-    Image dark = s.frame();
+    Picture dark = s.frame();
     SceneObject* sun = s.world.create("Sun");
     auto* light = sun->add<Light>();
     light->color = Color::white();
     sun->setRotation(Quat::lookRotation({0, 0, 1}));  // shining at the face the camera sees
-    Image lit = s.frame();
+    Picture lit = s.frame();
     EXPECT_NEAR(pixelAt(dark, 80, 60).r, 0.1f, 0.02f);
     EXPECT_GT(pixelAt(lit, 80, 60).r, 0.9f) << rgb(pixelAt(lit, 80, 60));
     sun->setRotation(Quat::lookRotation({0, 0, -1}));  // from behind: no light on the front face
@@ -135,7 +135,7 @@ TEST_P(RenderGl, ShadowsOnlyOnPresetsThatHaveThem) {
     struct Case { int preset; bool shadowed; };
     for (Case c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
         s.renderer().setQuality(c.preset);
-        Image img = s.frame();
+        Picture img = s.frame();
         float u = pixelAt(img, int(under.x), int(under.y)).r, a = pixelAt(img, int(away.x), int(away.y)).r;
         if (c.shadowed) EXPECT_LT(u, a - 0.3f) << "preset " << c.preset << ": " << u << " vs " << a;
         else EXPECT_NEAR(u, a, 0.02f) << "preset " << c.preset;
@@ -146,18 +146,18 @@ TEST_P(RenderGl, MainTextureOffsetScrollsTheTexture) {
     GlScene s(GetParam());
     OPEN_GL_OR_SKIP(s);
     s.camera({0, 0, -1}, kClear);
-    Image two(2, 1, PixelFormat::RGBA8);
+    Picture two(2, 1, PixelFormat::RGBA8);
     two.pixels() = {255, 0, 0, 255, 0, 0, 255, 255};
-    auto tex = Texture::fromImage(two);
+    auto tex = Texture::fromPicture(two);
     tex->smooth = false;
     MeshRenderer* quad = s.shape(PrimitiveType::Quad, {0, 0, 0}, Color::white());
     quad->object().setLocalScale({4, 4, 1});
     quad->material().mainTexture = tex;
-    Image before = s.frame();
+    Picture before = s.frame();
     EXPECT_TRUE(near(pixelAt(before, 40, 60), kRed)) << rgb(pixelAt(before, 40, 60));
     EXPECT_TRUE(near(pixelAt(before, 120, 60), kBlue)) << rgb(pixelAt(before, 120, 60));
     quad->material().setTextureOffset("_MainTex", {0.5f, 0});
-    Image after = s.frame();
+    Picture after = s.frame();
     EXPECT_TRUE(near(pixelAt(after, 40, 60), kBlue)) << rgb(pixelAt(after, 40, 60));
     EXPECT_TRUE(near(pixelAt(after, 120, 60), kRed)) << rgb(pixelAt(after, 120, 60));
 }
@@ -173,7 +173,7 @@ TEST_P(RenderGl, VertexColoursAndTransparentQuadsBlend) {
     coloured->material().vertexColors = true;
     MeshRenderer* shadow = s.shape(PrimitiveType::Quad, {0.5f, 0, -0.1f}, {0, 0, 0, 0.5f});
     shadow->material().blend = BlendMode::Transparent;
-    Image img = s.frame();
+    Picture img = s.frame();
     EXPECT_TRUE(near(pixelAt(img, 30, 60), {0, 1, 0, 1})) << rgb(pixelAt(img, 30, 60));
     EXPECT_TRUE(near(pixelAt(img, 130, 60), {0.5f, 0.5f, 0.5f, 1}, 0.03f)) << rgb(pixelAt(img, 130, 60));
 }
@@ -190,7 +190,7 @@ TEST_P(RenderGl, ParticlesAreDrawnWhileAlive) {
     ps->colorOverLifetime = false;
     ps->bursts = {{0, 5}};
     s.renderer().setQuality(2);
-    Image img = s.frame();
+    Picture img = s.frame();
     EXPECT_GT(pixelAt(img, 80, 60).r, 0.5f) << rgb(pixelAt(img, 80, 60));
     EXPECT_EQ(s.renderer().stats().particleSystems, 1);
     EXPECT_EQ(s.renderer().stats().particles, 5);
@@ -212,7 +212,7 @@ TEST_P(RenderGl, OverlayDrawsSpritesTextAndClips) {
     ASSERT_TRUE(font);
     o.drawText(*font, "Hi", {10, 80}, 24, Color::white());
     Vec2 size = Overlay::measureText(*font, "Hi", 24);
-    Image img;
+    Picture img;
     std::string err;
     ASSERT_TRUE(s.renderer().capture(1, img, err)) << err;
     EXPECT_TRUE(near(pixelAt(img, 20, 20), kRed)) << rgb(pixelAt(img, 20, 20));

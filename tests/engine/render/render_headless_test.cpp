@@ -11,6 +11,7 @@
 #include "engine/render/font.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/picture_sprite.h"
 #include "engine/render/renderer.h"
 
 using namespace sb;
@@ -48,7 +49,7 @@ TEST(RenderRecording, CountsOnlyEnabledRenderersAndTheirDrawCalls) {
 
 TEST(RenderRecording, CaptureWithoutAWindowFailsWithAReason) {
     World w;
-    Image img;
+    Picture img;
     std::string err;
     EXPECT_FALSE(Renderer::of(w).capture(2, img, err));
     EXPECT_NE(err.find("needs a window"), std::string::npos) << err;
@@ -182,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(RenderShapes, RenderPrimitive,
 TEST(RenderAssets, PicturesAndFontsLoadOrNameTheBadFile) {
     auto dir = std::filesystem::temp_directory_path();
     std::string png = (dir / "render_assets_ok.png").string(), bad = (dir / "render_assets_bad.png").string();
-    Image img(3, 2, PixelFormat::RGB8);
+    Picture img(3, 2, PixelFormat::RGB8);
     img.pixels().assign(3 * 2 * 3, 0);
     img.pixels()[4 * 3] = 255;  // (1, 1) red
     std::string err;
@@ -208,7 +209,7 @@ TEST(RenderOverlay, ClipsNestAndTextMeasuresByLine) {
     o.beginFrame({800, 600});
     o.pushClip({0, 0, 100, 100});
     o.pushClip({50, 50, 100, 100});
-    EXPECT_EQ(o.clips().back(), (Rect{50, 50, 50, 50}));
+    EXPECT_EQ(o.clips().back(), (OverlayRect{50, 50, 50, 50}));
     o.drawRect({60, 60, 10, 10}, Color::white());
     o.popClip();
     o.drawRect({0, 0, 10, 10}, Color::white());
@@ -238,16 +239,16 @@ TEST(RenderOverlay, ClipsNestAndTextMeasuresByLine) {
 }
 
 TEST(RenderOverlay, SpritesDrawTheirRectangleOfOneTexturePerImage) {
-    auto image = std::make_shared<Image>(64, 32, PixelFormat::RGB8);
-    auto whole = spriteFromImage(image);
+    auto image = std::make_shared<Picture>(64, 32, PixelFormat::RGB8);
+    auto whole = spriteFromPicture(image);
     auto sprite = std::make_shared<ui::Sprite>(whole->texture(), whole->textureSize(), ui::Rect{16, 8, 32, 16});
     Overlay o;
     o.beginFrame({800, 600});
     o.drawSprite(*sprite, {0, 0, 32, 16}, {1, 1, 1, 0.5f});
-    o.drawSprite(*spriteFromImage(image), {40, 0, 64, 32});
+    o.drawSprite(*spriteFromPicture(image), {40, 0, 64, 32});
     ASSERT_EQ(o.quads().size(), 2u);
-    EXPECT_EQ(o.quads()[0].uv, (Rect{0.25f, 0.25f, 0.5f, 0.5f}));
-    EXPECT_EQ(o.quads()[1].uv, (Rect{0, 0, 1, 1}));
+    EXPECT_EQ(o.quads()[0].uv, (OverlayRect{0.25f, 0.25f, 0.5f, 0.5f}));
+    EXPECT_EQ(o.quads()[1].uv, (OverlayRect{0, 0, 1, 1}));
     EXPECT_EQ(o.quads()[0].texture, o.quads()[1].texture) << "one upload per image";
     EXPECT_EQ(o.quads()[0].texture->width(), 64);
     EXPECT_EQ(o.quads()[0].texture->pixels().size(), 64u * 32u * 4u) << "RGB widened to RGBA";

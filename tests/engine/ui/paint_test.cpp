@@ -68,7 +68,7 @@ TEST(UiImage, QuadInScreenPixelsWithSpriteRegionColourTintAndFill) {
     // An override picture wins while set; a 30 % horizontal fill keeps the left part.
     auto other = std::make_shared<FakeTexture>();
     image->setOverrideSprite(Sprite::whole(other, {32, 32}));
-    image->setType(ImageType::Filled);
+    image->setImageType(ImageType::Filled);
     image->setFillAmount(0.3f);
     ui.ui().paint(painter);
     d = painter.find("UI/portrait");

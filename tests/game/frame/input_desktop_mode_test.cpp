@@ -34,7 +34,7 @@ TEST(InputManagerDesktop, FollowsTheDeviceInUseWithoutLosingThePressThatSwitched
     Feed& feed = attachFeed(world);
     sb::ActiveDevice::install(world, sb::InputDevice::Keyboard);
     InputManager* m = desktopManager(world);
-    EXPECT_EQ(m->inputType, INPUTTYPE::TOUCHSCREEN) << "the manager's own switch comes first";
+    EXPECT_EQ(m->inputType, INPUTTYPE::KEYBOARD) << "the desktop device, from the first screen shown";
     Listener listener(world);
 
     feed.tap(Key::J);

@@ -10,7 +10,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
-#include "engine/platform/app_services.h"
+#include "engine/online/app_services.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/frame/global_game_settings.h"

@@ -13,7 +13,7 @@
 #include "engine/core/object_template.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
-#include "engine/platform/app_services.h"
+#include "engine/online/app_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"

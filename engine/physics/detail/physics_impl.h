@@ -1,0 +1,83 @@
+#pragma once
+// The Bullet world behind one Physics service, and what it keeps of bodies and
+// colliders; private to the physics floor. Its members are defined by concept:
+// physics.cpp (the world), bodies.cpp, colliders.cpp, stepping.cpp, triggers.cpp and
+// ../physics_queries.cpp.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/physics/detail/pair_filter.h"
+#include "engine/physics/detail/proxy.h"
+#include "engine/physics/detail/query_filter.h"
+#include "engine/physics/physics.h"
+
+namespace sb {
+
+struct Physics::Impl {
+    World& world;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+    PairFilter pairFilter;
+    std::unordered_set<ColliderState*> colliderStates;
+    std::unordered_set<BodyState*> bodyStates;
+    std::vector<BodyState*> bodies;          // in the world, in the order they joined
+    std::vector<ColliderState*> colliders;   // placed, in the order they joined
+    uint64_t syncedWrites = ~uint64_t(0);
+    // Trigger pairs overlapping after the last step, by serial (lower first).
+    std::vector<std::pair<ColliderState*, ColliderState*>> touching;
+
+    explicit Impl(World& w);
+    ~Impl();
+
+    // Bodies (bodies.cpp)
+    static BodyState* activeBodyOn(const SceneObject& o);
+    // The body a collider belongs to: on its own object, else on the nearest ancestor.
+    static BodyState* bodyFor(const SceneObject& o);
+    BodyState& bodyState(PhysicsBody& b);
+    void placeBodyFromObject(BodyState& b);
+    // Shape, mass and flags from the component's fields; the body leaves the world
+    // while Bullet is told, as it asks for static, kinematic and mass changes.
+    void configureBody(BodyState& b);
+    void addBodyToWorld(BodyState& b);
+    void enableBody(PhysicsBody& p);
+    void disableBody(PhysicsBody& p);
+    void releaseBody(PhysicsBody& p);
+
+    // Colliders (colliders.cpp)
+    ColliderState& colliderState(Collider& c);
+    bool shapeChanged(const ColliderState& s) const;
+    void buildShape(ColliderState& s);
+    void unplace(ColliderState& s);
+    void placeStandalone(ColliderState& s);
+    // Puts the collider where its flags and its object's body say it belongs.
+    void place(ColliderState& s);
+    void replaceCollidersOf(SceneObject& o);
+    void enableCollider(Collider& c);
+    void disableCollider(Collider& c);
+    void releaseCollider(Collider& c);
+
+    // Stepping (stepping.cpp)
+    // Brings Bullet up to date with the scene: objects moved by code are teleported.
+    void syncPlacements();
+    // Field and layer changes made since the last step.
+    void syncSettings();
+    void step(float dt);
+
+    // Trigger entries (triggers.cpp)
+    void dispatchTriggers();
+    bool stillTouching(const Ref<Collider>& a, const Ref<Collider>& b) const;
+    static void tell(SceneObject& object, Collider& other);
+
+    // Queries (../physics_queries.cpp)
+    std::vector<Collider*> overlap(btCollisionShape& shape, const btTransform& where, QueryFilter filter);
+};
+
+}  // namespace sb

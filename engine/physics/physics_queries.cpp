@@ -1,0 +1,147 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/physics/detail/bullet_convert.h"
+#include "engine/physics/detail/physics_impl.h"
+
+namespace sb {
+
+namespace {
+
+// Contacts closer than this count as overlapping in queries (world units).
+constexpr float kQueryTouch = 1e-4f;
+// The longest ray Bullet is asked to trace; longer ones are cut (world units).
+constexpr float kLongestRay = 1e5f;
+
+// A query at a non-finite place would answer at random: refuse it with a line.
+bool queryInputOk(const char* what, std::initializer_list<Vec3> points, float size) {
+    bool ok = std::isfinite(size);
+    for (Vec3 p : points) ok = ok && finite(p);
+    if (!ok) logError("physics ", what, " query with a non-finite point or size: nothing found");
+    return ok;
+}
+
+void addUnique(std::vector<ColliderState*>& list, ColliderState* c) {
+    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+}
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    QueryFilter filter;
+    std::vector<ColliderState*> found;
+
+    OverlapCallback(const btCollisionObject* s, QueryFilter f) : self(s), filter(f) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.acceptsObject(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() >= kQueryTouch) return 0;
+        bool zeroIsSelf = w0->getCollisionObject() == self;
+        const btCollisionObject* other = zeroIsSelf ? w1->getCollisionObject() : w0->getCollisionObject();
+        ColliderState* c = colliderOf(other, zeroIsSelf ? index1 : index0);
+        if (filter.acceptsCollider(c)) addUnique(found, c);
+        return 0;
+    }
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    ColliderState* best = nullptr;
+    btVector3 normal;
+
+    explicit RayCallback(QueryFilter f) : filter(f) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.acceptsObject(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* c = colliderOf(r.m_collisionObject, child);
+        // Bullet's ray test already leaves out a shape the ray starts in.
+        if (!filter.acceptsCollider(c)) return m_closestHitFraction;
+        bool nearer = r.m_hitFraction < m_closestHitFraction ||
+                      (r.m_hitFraction == m_closestHitFraction && best && c->serial < best->serial);
+        if (!nearer && best) return m_closestHitFraction;
+        best = c;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+std::vector<Collider*> Physics::Impl::overlap(btCollisionShape& shape, const btTransform& where, QueryFilter filter) {
+    syncPlacements();
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(where);
+    OverlapCallback cb(&probe, filter);
+    dyn.contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; });
+    std::vector<Collider*> out;
+    out.reserve(cb.found.size());
+    for (ColliderState* c : cb.found) out.push_back(c->owner);
+    return out;
+}
+
+std::vector<Collider*> Physics::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,
+                                           QueryTriggers triggers) {
+    if (!queryInputOk("box", {center, halfExtents}, 0) || !finite(rotation)) return {};
+    Vec3 h{std::max(std::fabs(halfExtents.x), 1e-4f), std::max(std::fabs(halfExtents.y), 1e-4f),
+           std::max(std::fabs(halfExtents.z), 1e-4f)};
+    btBoxShape box(bt(h));
+    box.setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));
+    return impl_->overlap(box, bt(center, rotation), {mask, triggers == QueryTriggers::Include});
+}
+
+std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
+    if (!queryInputOk("sphere", {center}, radius)) return {};
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    return impl_->overlap(sphere, bt(center, Quat::identity()), {mask, triggers == QueryTriggers::Include});
+}
+
+std::vector<Collider*> Physics::overlapCapsule(Vec3 a, Vec3 b, float radius, LayerMask mask, QueryTriggers triggers) {
+    if (!queryInputOk("capsule", {a, b}, radius)) return {};
+    float r = std::max(radius, 1e-4f);
+    Vec3 d = b - a;
+    float len = d.length();
+    QueryFilter filter{mask, triggers == QueryTriggers::Include};
+    if (len < 1e-5f) {
+        btSphereShape sphere(r);
+        return impl_->overlap(sphere, bt(a, Quat::identity()), filter);
+    }
+    btCapsuleShape capsule(r, len);
+    btVector3 up(0, 1, 0), axis = bt(d / len);
+    btQuaternion turn = shortestArcQuat(up, axis);
+    return impl_->overlap(capsule, btTransform(turn, bt((a + b) * 0.5f)), filter);
+}
+
+std::optional<RayHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                       QueryTriggers triggers) {
+    // An endless ray is fine; it is cut at the longest one Bullet is given.
+    if (!queryInputOk("ray", {origin, direction}, std::isnan(maxDistance) ? maxDistance : 0)) return std::nullopt;
+    Vec3 dir = direction.normalized();
+    if (dir == Vec3::zero() || !(maxDistance > 0)) return std::nullopt;
+    float length = std::min(maxDistance, kLongestRay);
+    impl_->syncPlacements();
+    btVector3 from = bt(origin), to = bt(origin + dir * length);
+    RayCallback cb({mask, triggers == QueryTriggers::Include});
+    impl_->dyn.rayTest(from, to, cb);
+    if (!cb.best) return std::nullopt;
+    RayHit hit;
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = vec(cb.normal.normalized());
+    hit.collider = cb.best->owner;
+    return hit;
+}
+
+}  // namespace sb

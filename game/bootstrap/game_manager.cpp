@@ -1,0 +1,48 @@
+#include "game/bootstrap/game_manager.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/object_template.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "game/frame/game_settings.h"
+#include "game/frame/global_game_settings.h"
+
+[[maybe_unused]] static const auto gameManagerType = sb::registerComponent<GameManager>("GameManager");
+
+void GameManager::start() {
+    instance = this;
+    if (auto settings = GameSettings::Load()) time().timeScale = settings->timeScale;
+    buildLevel(GlobalGameSettings::currentLevelId);
+    buildEnvironment();
+}
+
+void GameManager::buildLevel(int id) {
+    if (id < 0 || id >= int(levels.size()) || !levels[size_t(id)]) {
+        sb::logError("GameManager: no level template for level id ", id, " (", levels.size(), " levels)");
+        return;
+    }
+    if (sb::SceneObject* level = sb::instantiate(world(), *levels[size_t(id)].get())) level->setActive(true);
+}
+
+void GameManager::buildEnvironment() {
+    if (environments.empty()) {
+        sb::logError("GameManager: no environments to choose from");
+        return;
+    }
+    const int r = sb::Random::range(0, int(environments.size()));
+    if (const sb::TemplateRef& env = environments[size_t(r)])
+        sb::instantiate(world(), *env.get());
+    else
+        sb::logError("GameManager: environment ", r, " has no template");
+
+    const size_t i = size_t(r);
+    if (i >= environmentLightsSky.size() || i >= environmentLightsEquator.size() ||
+        i >= environmentLightsGround.size()) {
+        sb::logError("GameManager: no ambient colours for environment ", r);
+        return;
+    }
+    sb::Renderer::of(world()).setAmbient(environmentLightsSky[i], environmentLightsEquator[i],
+                                         environmentLightsGround[i]);
+}
