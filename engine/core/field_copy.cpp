@@ -57,6 +57,7 @@ public:
         return true;
     }
     void endMap() override {}
+    void alternative(size_t& index) override { cells_.emplace_back(index); }
 
 private:
     std::vector<Cell>& cells_;
@@ -106,6 +107,7 @@ public:
         return true;
     }
     void endMap() override {}
+    void alternative(size_t& index) override { index = next<size_t>(); }
 
 private:
     template <class T>
