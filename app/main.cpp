@@ -1,3 +1,8 @@
 #include "engine/platform/application.h"
+#include "game/bootstrap/run_choices.h"
 
-int main(int argc, char** argv) { return sb::runApplication(argc, argv); }
+int main(int argc, char** argv) {
+    return sb::runApplication(argc, argv, [](sb::World& world, const sb::RunChoices& c, std::string& error) {
+        return takeRunChoices(world, c.level, c.player, error);
+    });
+}

@@ -8,6 +8,7 @@
 // folder those rest on. Two more rules keep library types out of sight: a header in a
 // detail/ folder is private to its floor, and library headers (SDL, GL, OpenAL,
 // Bullet, nlohmann, curl, stb) appear only in engine .cpp files and detail/ headers.
+// Quoted includes name their path from the checkout, so none slips past the table.
 // Exit 0 when all is well, 1 naming each file:line and the rule it breaks, 2 when the
 // table itself cannot be read.
 #include <algorithm>
@@ -188,7 +189,11 @@ struct Checker {
                 checkLibrary(rel, lineNo, inc->target, isHeader);
                 continue;
             }
-            if (!inc->target.starts_with("engine/") && !inc->target.starts_with("game/")) continue;
+            if (!inc->target.starts_with("engine/") && !inc->target.starts_with("game/")) {
+                // A path relative to the file would slip past the table.
+                report(rel, lineNo, "includes \"" + inc->target + "\": name it from the checkout (engine/... or game/...)");
+                continue;
+            }
             std::string to = floorOf(layers, inc->target);
             if (to.empty()) {
                 report(rel, lineNo, "includes " + inc->target + ", which is on no floor of the layer table");

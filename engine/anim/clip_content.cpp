@@ -15,15 +15,15 @@ namespace {
 
 // Keys in time order, from the clip's start; `make` turns [x, y, z] into the key's value.
 template <class Key, class Make>
-std::vector<Key> keys(const KeyList& list, const std::string& where, detail::ContentSink& sink, Make make) {
+std::vector<Key> keys(const KeyList& list, const std::string& where, ContentProblems& sink, Make make) {
     std::vector<Key> out;
     for (size_t i = 0; i < list.size(); ++i) {
         const auto& k = list[i];
         std::string place = concat(where, "/", i);
         if (k[0] < 0) {
-            sink.error(place, concat("key at ", k[0], " s lies before the clip's start"));
+            sink.add(place, concat("key at ", k[0], " s lies before the clip's start"));
         } else if (!out.empty() && k[0] < out.back().time) {
-            sink.error(place, concat("key at ", k[0], " s comes after one at ", out.back().time, " s: keys go in time order"));
+            sink.add(place, concat("key at ", k[0], " s comes after one at ", out.back().time, " s: keys go in time order"));
         } else {
             out.push_back(Key{k[0], make(Vec3{k[1], k[2], k[3]})});
         }
@@ -80,34 +80,9 @@ std::string readText(const std::string& file, bool& ok) {
     return s.str();
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += (out.empty() ? "" : "\n") + l;
-    return out;
-}
-
-bool readRecordText(std::string_view text, detail::ContentSink& sink, const detail::VisitFn& visit) {
-    detail::Json doc;
-    std::string why;
-    if (!detail::parseJson(std::string(text), doc, why)) {
-        ++sink.errors;
-        std::string line = sink.file + (why.starts_with("line ") ? ": malformed JSON at " : ": ") + why;
-        if (sink.collect) sink.collect->push_back(line);
-        else logError(line);
-        return false;
-    }
-    detail::ReadContext ctx;
-    ctx.sink = &sink;
-    detail::readFields(doc, "", ctx, visit);
-    for (auto& p : ctx.refs) sink.error(p.where, "animation content cannot refer to scene objects");
-    ctx.refs.clear();
-    ctx.finish();
-    return sink.errors == 0;
-}
-
 std::shared_ptr<AnimationClip> buildClip(const ClipFile& f, const std::string& where, std::string name,
-                                         detail::ContentSink& sink) {
-    int before = sink.errors;
+                                         ContentProblems& sink) {
+    size_t before = sink.count();
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::move(name);
     clip->loop = f.loop;
@@ -124,7 +99,7 @@ std::shared_ptr<AnimationClip> buildClip(const ClipFile& f, const std::string& w
         track.rotation = keys<QuatKey>(t.rotation, place + "/rotation", sink, [](Vec3 e) { return Quat::euler(e); });
         track.scale = keys<Vec3Key>(t.scale, place + "/scale", sink, same);
         if (path.empty() && !t.position.empty())
-            sink.error(place + "/position", "the animated object itself moves by rootMotion, not by a position track");
+            sink.add(place + "/position", "the animated object itself moves by rootMotion, not by a position track");
         lastOf(track.position);
         lastOf(track.rotation);
         lastOf(track.scale);
@@ -141,9 +116,9 @@ std::shared_ptr<AnimationClip> buildClip(const ClipFile& f, const std::string& w
     } else {
         clip->length = f.length;
         if (last > f.length + 1e-5f)
-            sink.error(where + "/length", concat("a key or event at ", last, " s lies past the length of ", f.length, " s"));
+            sink.add(where + "/length", concat("a key or event at ", last, " s lies past the length of ", f.length, " s"));
     }
-    return sink.errors == before ? clip : nullptr;
+    return sink.count() == before ? clip : nullptr;
 }
 
 void rememberClip(const std::shared_ptr<AnimationClip>& clip, const std::string& source, std::string where) {
@@ -157,14 +132,12 @@ void rememberClip(const std::shared_ptr<AnimationClip>& clip, const std::string&
 namespace sb {
 
 std::shared_ptr<AnimationClip> parseClip(std::string_view json, const std::string& source, std::string& error) {
-    std::vector<std::string> problems;
-    detail::ContentSink sink;
-    sink.file = source;
-    sink.collect = &problems;
+    ContentProblems problems(source);
     anim::ClipFile f;
     std::shared_ptr<AnimationClip> clip;
-    if (anim::readRecordText(json, sink, [&f](FieldVisitor& v) { f.fields(v); })) clip = anim::buildClip(f, "", source, sink);
-    error = anim::joined(problems);
+    if (readRecordText(json, problems, [&f](FieldVisitor& v) { f.fields(v); }))
+        clip = anim::buildClip(f, "", source, problems);
+    error = problems.text();
     if (clip) anim::rememberClip(clip, source, "");
     return clip;
 }

@@ -24,7 +24,7 @@ std::map<std::string, StateBehaviourType>& behaviourTypes() {
 
 class ControllerBuilder {
 public:
-    ControllerBuilder(AnimatorController& c, const std::string& source, detail::ContentSink& sink)
+    ControllerBuilder(AnimatorController& c, const std::string& source, ContentProblems& sink)
         : c_(c), source_(source), sink_(sink) {}
 
     void build(const anim::ControllerFile& f) {
@@ -32,7 +32,7 @@ public:
         // Names first, so transitions and the entry may name states in any order.
         for (size_t i = 0; i < f.states.size(); ++i) {
             if (c_.findState(f.states[i].name) >= 0)
-                sink_.error(concat("/states/", i, "/name"), concat("a second state named \"", f.states[i].name, "\""));
+                sink_.add(concat("/states/", i, "/name"), concat("a second state named \"", f.states[i].name, "\""));
             c_.states.push_back(AnimatorState{});
             c_.states.back().name = f.states[i].name;
         }
@@ -55,7 +55,7 @@ private:
             p.kind = *s == "trigger" ? ParameterKind::Trigger : *s == "bool" ? ParameterKind::Bool : ParameterKind::Float;
         } else {
             std::string got = s ? "\"" + *s + "\"" : "null";
-            sink_.error("/parameters/" + name,
+            sink_.add("/parameters/" + name,
                         "expected a number (float), true or false (bool), or \"trigger\", \"float\" or \"bool\", got " + got);
             return;
         }
@@ -64,7 +64,7 @@ private:
 
     int stateIndex(const std::string& name, const std::string& where) {
         int i = c_.findState(name);
-        if (i < 0) sink_.error(where, concat("no state \"", name, "\""));
+        if (i < 0) sink_.add(where, concat("no state \"", name, "\""));
         return i;
     }
 
@@ -93,7 +93,7 @@ private:
         if (path.ends_with(suffix)) path.resize(path.size() - suffix.size());
         std::string file = Resources::fileFor(path);
         if (file.empty() || !file.ends_with(suffix)) {
-            sink_.error(where, concat("no clip \"", resourcePath, "\" in ", contentDir()));
+            sink_.add(where, concat("no clip \"", resourcePath, "\" in ", contentDir()));
             return nullptr;
         }
         return Resources::load<AnimationClip>(path);
@@ -101,7 +101,7 @@ private:
 
     void state(const anim::StateFile& f, const std::string& where, AnimatorState& s) {
         if (f.clip.index() != 0 && f.blend.index() != 0)
-            sink_.error(where, "a state plays a \"clip\" or a \"blend\", not both");
+            sink_.add(where, "a state plays a \"clip\" or a \"blend\", not both");
         if (f.clip.index() != 0) s.clip = addClip(f.clip, where + "/clip");
         if (auto* b = std::get_if<anim::BlendFile>(&f.blend)) blend(*b, where + "/blend", s);
         s.speed = f.speed;
@@ -112,17 +112,17 @@ private:
     void blend(const anim::BlendFile& f, const std::string& where, AnimatorState& s) {
         s.blendParameter = c_.findParameter(f.by);
         if (s.blendParameter < 0) {
-            sink_.error(where + "/by", concat("no parameter \"", f.by, "\""));
+            sink_.add(where + "/by", concat("no parameter \"", f.by, "\""));
             return;
         }
         if (c_.parameters[size_t(s.blendParameter)].kind != ParameterKind::Float)
-            sink_.error(where + "/by", concat("\"", f.by, "\" is not a float parameter"));
+            sink_.add(where + "/by", concat("\"", f.by, "\" is not a float parameter"));
         for (size_t i = 0; i < f.clips.size(); ++i) {
             std::string place = concat(where, "/clips/", i);
             BlendMotion m;
             m.threshold = f.clips[i].at;
             if (!s.blend.empty() && m.threshold <= s.blend.back().threshold) {
-                sink_.error(place + "/at", "blend clips go in increasing \"at\" order");
+                sink_.add(place + "/at", "blend clips go in increasing \"at\" order");
                 continue;
             }
             m.clip = addClip(f.clips[i].clip, place + "/clip");
@@ -135,7 +135,7 @@ private:
         auto param = [&](const std::string& name, ParameterKind& kind) {
             int i = c_.findParameter(name);
             if (i < 0) {
-                sink_.error(where, concat("no parameter \"", name, "\""));
+                sink_.add(where, concat("no parameter \"", name, "\""));
                 return false;
             }
             c.parameter = i;
@@ -147,7 +147,7 @@ private:
             std::string name = trim(s.substr(1));
             if (!param(name, kind)) return false;
             if (kind != ParameterKind::Bool) {
-                sink_.error(where, concat("\"!", name, "\" needs a bool parameter"));
+                sink_.add(where, concat("\"!", name, "\" needs a bool parameter"));
                 return false;
             }
             c.kind = ConditionKind::False;
@@ -158,14 +158,14 @@ private:
             std::string rhs = trim(s.substr(op + 1));
             if (!param(name, kind)) return false;
             if (kind != ParameterKind::Float) {
-                sink_.error(where, concat("\"", name, "\" is not a float: only floats compare with < and >"));
+                sink_.add(where, concat("\"", name, "\" is not a float: only floats compare with < and >"));
                 return false;
             }
             const char* b = rhs.data();
             const char* e = b + rhs.size();
             auto r = std::from_chars(b, e, c.threshold);
             if (rhs.empty() || r.ec != std::errc() || r.ptr != e) {
-                sink_.error(where, concat("expected a number after \"", s[op], "\" in \"", s, "\""));
+                sink_.add(where, concat("expected a number after \"", s[op], "\" in \"", s, "\""));
                 return false;
             }
             c.kind = s[op] == '>' ? ConditionKind::Greater : ConditionKind::Less;
@@ -177,12 +177,12 @@ private:
             case ParameterKind::Trigger: c.kind = ConditionKind::TriggerSet; return true;
             case ParameterKind::Float: break;
         }
-        sink_.error(where, concat("\"", s, "\" is a float: compare it, as in \"", s, " > 0.1\""));
+        sink_.add(where, concat("\"", s, "\" is a float: compare it, as in \"", s, " > 0.1\""));
         return false;
     }
 
     void transition(const anim::TransitionFile& f, const std::string& where) {
-        int before = sink_.errors;
+        size_t before = sink_.count();
         AnimatorTransition t;
         t.from = f.from == "*" ? -1 : stateIndex(f.from, where + "/from");
         t.to = stateIndex(f.to, where + "/to");
@@ -198,12 +198,12 @@ private:
         t.duration = f.fade;
         t.offset = f.offset;
         if (auto* self = std::get_if<bool>(&f.toSelf)) {
-            if (f.from != "*") sink_.error(where + "/toSelf", "\"toSelf\" applies to transitions from \"*\" only");
+            if (f.from != "*") sink_.add(where + "/toSelf", "\"toSelf\" applies to transitions from \"*\" only");
             t.canTransitionToSelf = *self;
         }
         if (f.when.index() == 0 && !t.hasExitTime)
-            sink_.error(where, "a transition needs a condition (\"when\") or an \"exitTime\"");
-        if (sink_.errors != before) return;
+            sink_.add(where, "a transition needs a condition (\"when\") or an \"exitTime\"");
+        if (sink_.count() != before) return;
         int index = int(c_.transitions.size());
         c_.transitions.push_back(std::move(t));
         const AnimatorTransition& added = c_.transitions.back();
@@ -213,7 +213,7 @@ private:
 
     AnimatorController& c_;
     const std::string& source_;
-    detail::ContentSink& sink_;
+    ContentProblems& sink_;
 };
 
 }  // namespace
@@ -231,19 +231,16 @@ const StateBehaviourType* findStateBehaviourType(std::string_view name) {
 
 std::shared_ptr<AnimatorController> parseController(std::string_view json, const std::string& source,
                                                     std::string& error) {
-    std::vector<std::string> problems;
-    detail::ContentSink sink;
-    sink.file = source;
-    sink.collect = &problems;
+    ContentProblems problems(source);
     anim::ControllerFile f;
     std::shared_ptr<AnimatorController> c;
-    if (anim::readRecordText(json, sink, [&f](FieldVisitor& v) { f.fields(v); })) {
+    if (readRecordText(json, problems, [&f](FieldVisitor& v) { f.fields(v); })) {
         c = std::make_shared<AnimatorController>();
         c->name = source;
-        ControllerBuilder(*c, source, sink).build(f);
-        if (sink.errors) c = nullptr;
+        ControllerBuilder(*c, source, problems).build(f);
+        if (problems.count()) c = nullptr;
     }
-    error = anim::joined(problems);
+    error = problems.text();
     return c;
 }
 

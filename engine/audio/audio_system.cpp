@@ -7,6 +7,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/core/world.h"
 
 namespace sb {
@@ -40,7 +41,7 @@ AudioSystem::AudioSystem(World& world, AudioOutputKind kind) : world_(world), ki
     if (kind == AudioOutputKind::Device) {
         if (!deviceMissing) output_ = makeDeviceOutput(error);
         if (!output_) {
-            if (!deviceMissing) log("audio: no sound device (", error, "); playing on the null output");
+            if (!deviceMissing) log("audio: no sound device, running silent");
             deviceMissing = true;
         }
     } else if (kind == AudioOutputKind::Capture) {
@@ -107,6 +108,12 @@ void AudioSystem::startVoice(AudioSource& s, std::shared_ptr<const AudioClip> cl
     v.oneShot = oneShot;
     v.serial = nextSerial_++;
     v.handle = output_->start(v.clip, paramsFor(v, s), 0);
+    if (started_.size() < kMaxStartedListed)
+        // Clips read straight from a file carry its name; the resource path reads alike everywhere.
+        started_.push_back({v.clip->path().starts_with('/') ? Resources::pathOf(v.clip->path()) : v.clip->path(),
+                            world_.time().time, world_.time().realtimeSinceStartup});
+    else
+        ++startedNotListed_;
     voices_.push_back(std::move(v));
 }
 

@@ -62,6 +62,23 @@ public:
     float groupVolume(std::string_view group) const;            // 1 for an unknown group
     bool hasGroup(std::string_view group) const;
 
+    // Every clip started this run, in order (the state dump lists them), up to
+    // kMaxStartedListed; later ones are only counted.
+    struct StartedSound {
+        std::string name;       // the clip's resource path
+        double time = 0;        // game time, s
+        double realtime = 0;    // real time since start-up, s
+        template <class Visit> void fields(Visit& v) {
+            float t = float(time), r = float(realtime);
+            v("name", name);
+            v("time", t);
+            v("realtime", r);
+        }
+    };
+    static constexpr size_t kMaxStartedListed = 10000;
+    const std::vector<StartedSound>& started() const { return started_; }
+    long startedNotListed() const { return startedNotListed_; }
+
     // The listener the mix is heard from: the last enabled one still active.
     AudioListener* listener() const;
     int voiceCount() const { return int(voices_.size()); }
@@ -108,6 +125,8 @@ private:
     std::vector<Voice> voices_;
     std::vector<Ref<AudioListener>> listeners_;
     uint64_t nextSerial_ = 1;
+    std::vector<StartedSound> started_;
+    long startedNotListed_ = 0;
 };
 
 }  // namespace sb

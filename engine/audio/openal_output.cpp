@@ -2,8 +2,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <unordered_map>
 
@@ -18,6 +20,25 @@ namespace {
 constexpr int kMaxSources = 128;
 // Tests read the capture now and then; older audio beyond this may be dropped, frames.
 constexpr size_t kMaxCaptureFrames = 48000 * 60;
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft and the ALSA library it loads print their own diagnostics on stderr
+// (nine lines on a machine without a sound card); the audio system says it in one.
+// Before the first OpenAL call, which reads the log level once.
+void quietSoundLibraries() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);  // one set by hand is kept
+    // ALSA's error handler, reached at run time so neither its headers nor a link to it
+    // are needed. The handle stays open: OpenAL's own load of ALSA is then this same
+    // instance, with the handler in place.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY)) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsaError);
+    }
+}
 
 class OpenALOutput final : public AudioOutput {
 public:
@@ -36,6 +57,7 @@ public:
     }
 
     bool open(bool loopback, int rate, std::string& error) {
+        quietSoundLibraries();
         loopback_ = loopback;
         if (loopback) {
             if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {

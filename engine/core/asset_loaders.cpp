@@ -1,6 +1,7 @@
 #include "engine/core/asset_loaders.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace sb {
@@ -16,6 +17,10 @@ std::vector<Entry>& loaders() {
 }
 std::string& contentDirValue() {
     static std::string dir = SIDEBRAWL_CONTENT_DIR;
+    return dir;
+}
+std::string& overlayDirValue() {
+    static std::string dir;
     return dir;
 }
 }  // namespace
@@ -42,5 +47,17 @@ std::vector<std::string> assetSuffixes() {
 
 const std::string& contentDir() { return contentDirValue(); }
 void setContentDir(std::string dir) { contentDirValue() = std::move(dir); }
+
+const std::string& contentOverlayDir() { return overlayDirValue(); }
+void setContentOverlayDir(std::string dir) { overlayDirValue() = std::move(dir); }
+
+std::string contentFile(std::string_view relative) {
+    if (!contentOverlayDir().empty()) {
+        std::string f = contentOverlayDir() + "/" + std::string(relative);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(f, ec)) return f;
+    }
+    return contentDir() + "/" + std::string(relative);
+}
 
 }  // namespace sb

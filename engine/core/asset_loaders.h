@@ -24,4 +24,12 @@ std::vector<std::string> assetSuffixes();
 const std::string& contentDir();
 void setContentDir(std::string dir);
 
+// A folder whose files add to or replace the content folder's for this run (a test's
+// own scene, a mod): every content file is looked for there first. Empty: none.
+const std::string& contentOverlayDir();
+void setContentOverlayDir(std::string dir);
+// The file at `relative` ("platform/app.json") in the overlay when it has one, else in
+// the content folder (whether or not it exists there).
+std::string contentFile(std::string_view relative);
+
 }  // namespace sb

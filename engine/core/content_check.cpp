@@ -21,10 +21,13 @@ std::string inContent(const std::string& relative) { return (fs::path(contentDir
 
 void checkAll() {
     const RequiredContent& required = requiredContent();
+    // Settings files are checked as the game reads them (from the overlay where it has one)
+    // and are left out of the scan for resources.
     std::vector<std::string> settingsFiles;
     for (const auto& [relative, check] : required.files) {
+        for (const auto& line : check(contentFile(relative))) logError(line);
         settingsFiles.push_back(inContent(relative));
-        for (const auto& line : check(settingsFiles.back())) logError(line);
+        if (!contentOverlayDir().empty()) settingsFiles.push_back((fs::path(contentOverlayDir()) / relative).string());
     }
     for (const auto& [path, kind] : required.resources) {
         auto a = Resources::load(path);
@@ -44,18 +47,30 @@ void checkAll() {
             logError(contentDir(), "/build.json: /scenes/", i, ": \"", e.path, "\" is not a scene");
     }
     std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(contentDir(), ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file() && it->path().filename() != "build.json" && findAssetLoader(it->path().string()))
-            files.push_back(it->path().string());
-    if (ec) logError(contentDir(), ": cannot be read: ", ec.message());
-    std::sort(files.begin(), files.end());
+    for (const std::string& dir : {contentOverlayDir(), contentDir()}) {
+        if (dir.empty()) continue;
+        std::vector<std::string> here;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file() && it->path().filename() != "build.json" && findAssetLoader(it->path().string()))
+                here.push_back(it->path().string());
+        if (ec) logError(dir, ": cannot be read: ", ec.message());
+        std::sort(here.begin(), here.end());
+        files.insert(files.end(), here.begin(), here.end());
+    }
     for (const auto& f : files) {
         // Loading by resource path caches the file as the game would see it.
         if (std::find(settingsFiles.begin(), settingsFiles.end(), f) != settingsFiles.end()) continue;
         std::string path = Resources::pathOf(f);
-        if (std::string shadow = Resources::fileFor(path); shadow != f) {
+        std::string shadow = Resources::fileFor(path);
+        // A file the overlay replaces is still checked: an overlay template may extend it.
+        const std::string overlay = contentOverlayDir().empty() ? std::string() : contentOverlayDir() + "/";
+        if (!overlay.empty() && shadow.starts_with(overlay) && !f.starts_with(overlay)) {
+            Resources::loadShipped(path);
+            continue;
+        }
+        if (shadow != f) {
             logError(f, ": can never be loaded: its resource path \"", path, "\" names ", shadow);
             continue;
         }

@@ -130,10 +130,13 @@ private:
             return nullptr;
         }
         std::string path = t.get<std::string>();
-        auto tmpl = Resources::load<ObjectTemplate>(path);
+        // An overlay file naming its own path extends the content folder's file.
+        bool shipped = Resources::fileFor(path) == sink_.file;
+        auto load = [&] { return shipped ? Resources::loadShipped(path) : Resources::load(path); };
+        auto tmpl = std::dynamic_pointer_cast<ObjectTemplate>(load());
         if (!tmpl) {
-            sink_.error(where, Resources::load(path) ? "\"" + path + "\" is not an object template"
-                                                     : "missing template \"" + path + "\"");
+            sink_.error(where, load() ? "\"" + path + "\" is not an object template"
+                                      : "missing template \"" + path + "\"");
             return nullptr;
         }
         if (!tmpl->complete_) {

@@ -13,8 +13,8 @@ struct SharedCell {
     const void* source;
 };
 
-using Cell = std::variant<bool, int, float, std::string, Vec2, Vec3, Color, Quat, RefBase, AssetRefBase, size_t, SharedCell,
-                          std::vector<std::string>>;
+using Cell = std::variant<bool, int, float, double, std::string, Vec2, Vec3, Color, Quat, RefBase, AssetRefBase, size_t,
+                          SharedCell, std::vector<std::string>>;
 
 }  // namespace
 
@@ -32,6 +32,7 @@ public:
     void value(const char*, bool& v) override { cells_.emplace_back(v); }
     void value(const char*, int& v) override { cells_.emplace_back(v); }
     void value(const char*, float& v) override { cells_.emplace_back(v); }
+    void value(const char*, double& v) override { cells_.emplace_back(v); }
     void value(const char*, std::string& v) override { cells_.emplace_back(v); }
     void value(const char*, Vec2& v) override { cells_.emplace_back(v); }
     void value(const char*, Vec3& v) override { cells_.emplace_back(v); }
@@ -72,6 +73,7 @@ public:
     void value(const char*, bool& v) override { v = next<bool>(); }
     void value(const char*, int& v) override { v = next<int>(); }
     void value(const char*, float& v) override { v = next<float>(); }
+    void value(const char*, double& v) override { v = next<double>(); }
     void value(const char*, std::string& v) override { v = std::move(next<std::string>()); }
     void value(const char*, Vec2& v) override { v = next<Vec2>(); }
     void value(const char*, Vec3& v) override { v = next<Vec3>(); }

@@ -70,6 +70,13 @@ public:
     virtual void value(const char* name, bool& v) = 0;
     virtual void value(const char* name, int& v) = 0;
     virtual void value(const char* name, float& v) = 0;
+    // Clocks: game time after an hour no longer fits a float to the millisecond. A visitor
+    // that knows only floats sees one; a value it sets comes back.
+    virtual void value(const char* name, double& v) {
+        float f = float(v);
+        value(name, f);
+        if (f != float(v)) v = f;
+    }
     virtual void value(const char* name, std::string& v) = 0;
     virtual void value(const char* name, Vec2& v) = 0;
     virtual void value(const char* name, Vec3& v) = 0;
@@ -110,7 +117,7 @@ public:
 };
 
 template <class T>
-concept Leaf = std::same_as<T, bool> || std::same_as<T, int> || std::same_as<T, float> ||
+concept Leaf = std::same_as<T, bool> || std::same_as<T, int> || std::same_as<T, float> || std::same_as<T, double> ||
                std::same_as<T, std::string> || std::same_as<T, Vec2> || std::same_as<T, Vec3> ||
                std::same_as<T, Color> || std::same_as<T, Quat>;
 

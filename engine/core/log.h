@@ -51,4 +51,24 @@ private:
     bool alsoPrint_ = false;
 };
 
+// Keeps the lines that reach stderr while it exists (the app's run keeps one, and the
+// state dump lists it), up to kMaxLines; later ones are only counted.
+class LogHistory {
+public:
+    static constexpr size_t kMaxLines = 10000;
+    LogHistory();
+    ~LogHistory();
+    LogHistory(const LogHistory&) = delete;
+    LogHistory& operator=(const LogHistory&) = delete;
+
+    const std::vector<LogLine>& lines() const { return lines_; }
+    long dropped() const { return dropped_; }
+
+private:
+    friend void writeLog(LogLevel, std::string_view);
+    std::vector<LogLine> lines_;
+    long dropped_ = 0;
+    LogHistory* outer_ = nullptr;
+};
+
 }  // namespace sb

@@ -1,8 +1,5 @@
 #include "engine/core/preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/detail/field_json.h"
+#include "engine/core/durable_file.h"
 #include "engine/core/log.h"
 
 namespace sb {
@@ -112,48 +110,12 @@ void Preferences::deleteAll() {
 
 bool Preferences::write() {
     if (!writable_) return false;
-    auto go = [&](WriteStep s) { return !interrupt_ || interrupt_(s); };
     Json doc = Json::object();
     for (const auto& [k, v] : values_) doc[k] = v;
-    std::string text = doc.dump(2) + "\n";
-    std::string temp = file_ + ".tmp";
-    if (!go(WriteStep::CreateTemp)) return false;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logError("preferences: cannot write ", temp, ": ", std::strerror(errno));
-        return false;
-    }
-    auto writeAll = [&](const char* p, size_t n) {
-        while (n > 0) {
-            ssize_t w = ::write(fd, p, n);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            p += w;
-            n -= size_t(w);
-        }
-        return true;
-    };
-    size_t half = text.size() / 2;
-    bool ok = go(WriteStep::WriteHalf) && writeAll(text.data(), half);
-    ok = ok && go(WriteStep::WriteRest) && writeAll(text.data() + half, text.size() - half);
-    ok = ok && go(WriteStep::Flush) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok) {
-        if (!interrupt_) logError("preferences: cannot write ", temp, ": ", std::strerror(errno));
-        return false;
-    }
-    if (!go(WriteStep::Rename)) return false;
-    if (::rename(temp.c_str(), file_.c_str()) != 0) {
-        logError("preferences: cannot replace ", file_, ": ", std::strerror(errno));
-        return false;
-    }
-    // Make the rename itself durable.
-    std::string dir = fs::path(file_).parent_path().string();
-    if (int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    std::string error;
+    if (replaceFileDurably(file_, doc.dump(2) + "\n", error, interrupt_)) return true;
+    if (!error.empty()) logError("preferences: ", error);
+    return false;
 }
 
 }  // namespace sb

@@ -1,15 +1,16 @@
 #pragma once
 // The preference store: integers by key, kept in <data folder>/preferences.json.
-// Every change is written at once by an atomic replace (temporary file, flush, rename),
-// so an interrupted write leaves the old or the new file, never a damaged one.
+// Every change is written at once by a durable replace (durable_file.h), so an
+// interrupted write leaves the old or the new file, never a damaged one.
 // A damaged file is reported, kept aside under another name, and the store starts empty.
 //
 //   int coins = Preferences::get().getInt("Coins");       // 0 when absent
 //   Preferences::get().setInt("Coins", coins + 200);
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "engine/core/durable_file.h"
 
 namespace sb {
 
@@ -29,10 +30,9 @@ public:
     void deleteAll();
     const std::map<std::string, int, std::less<>>& values() const { return values_; }
 
-    // The steps of one write; a test hook may stop a write before any of them, as a
-    // crash would. Answer false to stop.
-    enum class WriteStep { CreateTemp, WriteHalf, WriteRest, Flush, Rename };
-    void setWriteInterruption(std::function<bool(WriteStep)> hook) { interrupt_ = std::move(hook); }
+    // A test hook may stop a write before any of its steps, as a crash would.
+    using WriteStep = FileWriteStep;
+    void setWriteInterruption(FileWriteInterruption hook) { interrupt_ = std::move(hook); }
 
 private:
     void load();
@@ -41,7 +41,7 @@ private:
     std::string file_;
     bool writable_ = false;
     std::map<std::string, int, std::less<>> values_;
-    std::function<bool(WriteStep)> interrupt_;
+    FileWriteInterruption interrupt_;
 };
 
 }  // namespace sb

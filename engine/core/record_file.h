@@ -4,11 +4,33 @@
 // or a broken rule is a problem "file: /json/path: what was expected, what was found".
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/fields.h"
 
 namespace sb {
+
+// The problems of one content file, each a line "file: /json/path: what".
+class ContentProblems {
+public:
+    explicit ContentProblems(std::string file) : file_(std::move(file)) {}
+    void add(const std::string& jsonPath, const std::string& what);
+    // A line that names no place in the file (it cannot be read or parsed).
+    void addLine(std::string line) { lines_.push_back(std::move(line)); }
+    const std::string& file() const { return file_; }
+    size_t count() const { return lines_.size(); }
+    const std::vector<std::string>& lines() const { return lines_; }
+    // One error text, a line each.
+    std::string text() const;
+
+private:
+    std::string file_;
+    std::vector<std::string> lines_;
+};
+
+// Reads JSON text (comments allowed, no key twice) into a record; false on any problem.
+bool readRecordText(std::string_view text, ContentProblems& problems, const std::function<void(FieldVisitor&)>& visit);
 
 // The problems found; none when the file was read.
 std::vector<std::string> readRecordFile(const std::string& file, const std::function<void(FieldVisitor&)>& visit);

@@ -63,11 +63,8 @@ std::shared_ptr<Asset> loadText(const std::string& file, std::string& error) {
 
 [[maybe_unused]] const bool textLoader = (registerAssetLoader(".txt", loadText), true);
 
-}  // namespace
-
-std::string Resources::fileFor(std::string_view path) {
-    if (!validPath(path)) return {};
-    std::string base = contentDir() + "/" + std::string(path);
+std::string fileIn(const std::string& dir, std::string_view path) {
+    std::string base = dir + "/" + std::string(path);
     std::error_code ec;
     for (const auto& suffix : assetSuffixes()) {
         std::string f = base + suffix;
@@ -76,17 +73,13 @@ std::string Resources::fileFor(std::string_view path) {
     return {};
 }
 
-std::string Resources::pathOf(const std::string& file) {
-    std::string rel = fs::path(file).lexically_relative(contentDir()).generic_string();
-    const AssetLoader* loader = findAssetLoader(rel);
-    if (!loader) return rel;
-    for (const auto& suffix : assetSuffixes())
-        if (rel.size() > suffix.size() && rel.ends_with(suffix)) return rel.substr(0, rel.size() - suffix.size());
-    return rel;
+bool under(const std::string& dir, const std::string& file) {
+    if (dir.empty()) return false;
+    std::string rel = fs::path(file).lexically_relative(dir).generic_string();
+    return !rel.empty() && !rel.starts_with("..");
 }
 
-std::shared_ptr<Asset> Resources::load(std::string_view path) {
-    std::string file = fileFor(path);
+std::shared_ptr<Asset> loadFile(const std::string& file, std::string_view path) {
     if (file.empty()) return nullptr;
     Cache& c = cache();
     if (auto it = c.byFile.find(file); it != c.byFile.end()) return it->second;
@@ -110,6 +103,31 @@ std::shared_ptr<Asset> Resources::load(std::string_view path) {
     if (a->path().empty()) a->setPath(std::string(path));
     auto [it, inserted] = c.byFile.emplace(file, a);
     return it->second;
+}
+
+}  // namespace
+
+std::string Resources::fileFor(std::string_view path) {
+    if (!validPath(path)) return {};
+    if (!contentOverlayDir().empty())
+        if (std::string f = fileIn(contentOverlayDir(), path); !f.empty()) return f;
+    return fileIn(contentDir(), path);
+}
+
+std::string Resources::pathOf(const std::string& file) {
+    const std::string& dir = under(contentOverlayDir(), file) ? contentOverlayDir() : contentDir();
+    std::string rel = fs::path(file).lexically_relative(dir).generic_string();
+    const AssetLoader* loader = findAssetLoader(rel);
+    if (!loader) return rel;
+    for (const auto& suffix : assetSuffixes())
+        if (rel.size() > suffix.size() && rel.ends_with(suffix)) return rel.substr(0, rel.size() - suffix.size());
+    return rel;
+}
+
+std::shared_ptr<Asset> Resources::load(std::string_view path) { return loadFile(fileFor(path), path); }
+
+std::shared_ptr<Asset> Resources::loadShipped(std::string_view path) {
+    return validPath(path) ? loadFile(fileIn(contentDir(), path), path) : nullptr;
 }
 
 void Resources::publish(const std::string& file, std::shared_ptr<Asset> asset) {

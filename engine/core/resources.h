@@ -21,9 +21,13 @@ public:
     template <class T>
     static std::shared_ptr<T> load(std::string_view path) { return std::dynamic_pointer_cast<T>(load(path)); }
 
-    // The file a path names, or empty.
+    // What a path names in the content folder alone, under the overlay's file: an
+    // overlay template that extends the shipped one of its own path.
+    static std::shared_ptr<Asset> loadShipped(std::string_view path);
+
+    // The file a path names (the overlay's first, see contentOverlayDir), or empty.
     static std::string fileFor(std::string_view path);
-    // The resource path of a file below the content folder ("Icons/IconPunch").
+    // The resource path of a file below the content or overlay folder ("Icons/IconPunch").
     static std::string pathOf(const std::string& file);
     // Forgets every loaded asset (tests that switch content folders).
     static void clearCache();

@@ -177,13 +177,11 @@ void RoutineScheduler::resumeFixedStep() {
 
 void RoutineScheduler::resumeFrame() {
     const Time& t = world_.time();
-    // A small tolerance keeps float frame times from costing a whole extra frame.
-    constexpr double kSlack = 1e-6;
     resumeWhere([&](RoutineState& s) {
         switch (s.wait) {
             case RoutineWait::NextFrame: return s.frameStamp < t.frameCount;
-            case RoutineWait::GameSeconds: return t.time + kSlack >= s.until;
-            case RoutineWait::RealSeconds: return t.realtimeSinceStartup + kSlack >= s.until;
+            case RoutineWait::GameSeconds: return t.time + kTimeSlack >= s.until;
+            case RoutineWait::RealSeconds: return t.realtimeSinceStartup + kTimeSlack >= s.until;
             case RoutineWait::Condition: return !s.condition || s.condition();
             case RoutineWait::Other: return !s.waitingOn || s.waitingOn->done;
             default: return false;

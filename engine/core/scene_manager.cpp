@@ -21,7 +21,7 @@ int BuildList::indexOf(std::string_view name) const {
 
 BuildList BuildList::read() {
     BuildList list;
-    std::string file = contentDir() + "/build.json";
+    std::string file = contentFile("build.json");
     Json doc;
     if (!detail::readJsonFile(file, doc, list.error)) return list;
     auto s = doc.is_object() ? doc.find("scenes") : doc.end();
@@ -112,9 +112,10 @@ bool SceneManager::apply(int index) {
         return false;
     }
     // Unload first, so the new scene's objects never meet the old ones.
-    auto roots = world_.roots();
-    for (SceneObject* r : roots)
-        if (!r->keepOnSceneLoad()) world_.destroyImmediate(r);
+    // Safe references: an onDestroy may destroy other roots at once.
+    std::vector<ObjectRef> roots(world_.roots().begin(), world_.roots().end());
+    for (const ObjectRef& r : roots)
+        if (r && !r->keepOnSceneLoad()) world_.destroyImmediate(r.get());
     activeName_ = entry.name;
     activeIndex_ = index;
     settings_ = scene->settings;

@@ -39,23 +39,22 @@ void SceneObject::refreshActivity() {
     if (should == activeInHierarchy_) return;
     activeInHierarchy_ = should;
     ObjectRef self(this);
-    // Index loops: callbacks may add components or children.
-    for (size_t i = 0; i < components_.size() && self; ++i) {
-        Component* c = components_[i].get();
-        if (c->isDestroyed()) continue;
+    // Components added by a callback are enabled by attach(), as this object is already marked.
+    for (const Ref<Component>& r : componentRefs()) {
+        Component* c = r.get();
+        if (!c || c->isDestroyed()) continue;
         if (should) {
             world_->awakeAndEnable(c);
         } else {
             world_->disableComponent(c);
             world_->routines().stopAll(*c);
         }
-        if (activeInHierarchy_ != should) return;  // a callback changed the activity again
+        if (!self || activeInHierarchy_ != should) return;  // a callback destroyed it or changed it again
     }
-    if (!self) return;
-    auto kids = children_;
-    for (SceneObject* k : kids) {
-        ObjectRef kr(k);
-        if (kr && k->parent_ == this) k->refreshActivity();
+    std::vector<ObjectRef> kids(children_.begin(), children_.end());
+    for (const ObjectRef& k : kids) {
+        if (!self) return;
+        if (k && k->parent_ == this) k->refreshActivity();
     }
 }
 
@@ -196,13 +195,21 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const ComponentType
     return raw;
 }
 
+std::vector<Ref<Component>> SceneObject::componentRefs() const {
+    std::vector<Ref<Component>> out;
+    out.reserve(components_.size());
+    for (const auto& c : components_) out.emplace_back(c.get());
+    return out;
+}
+
 bool SceneObject::send(std::string_view message, const MessageArg& arg, Receiver receiver) {
     bool any = false;
     if (activeInHierarchy_) {
         ObjectRef self(this);
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
-            if (c->isDestroyed()) continue;
+        // Receivers are the components present when the message came.
+        for (const Ref<Component>& r : componentRefs()) {
+            Component* c = r.get();
+            if (!c || c->isDestroyed()) continue;
             const MessageHandler* h = c->type().handler(message);
             if (!h) continue;
             any = true;

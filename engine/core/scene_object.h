@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/message.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 
 namespace sb {
 
@@ -93,6 +94,9 @@ public:
     Component* add(const ComponentType& type);
     Component* add(std::string_view typeName);  // null and an error line for an unknown name
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The components as safe references, those pending destruction included: walk these
+    // where a callback may add or destroy components, so none is skipped or touched once gone.
+    std::vector<Ref<Component>> componentRefs() const;
 
     template <class T> T* get() const;
     template <class T> std::vector<T*> getAll() const;

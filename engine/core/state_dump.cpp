@@ -1,6 +1,8 @@
 #include "engine/core/state_dump.h"
 
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/detail/field_json.h"
@@ -18,7 +20,30 @@ namespace {
 
 Json vec(Vec3 v) { return Json::array({detail::jsonNumber(v.x), detail::jsonNumber(v.y), detail::jsonNumber(v.z)}); }
 
+struct Extensions {
+    std::vector<std::pair<std::string, std::function<void(World&, FieldVisitor&)>>> sections;
+    std::vector<std::function<void(SceneObject&, FieldVisitor&)>> objectValues;
+    std::map<std::type_index, std::function<void(Component&, FieldVisitor&)>> componentState;
+};
+
+Extensions& extensions() {
+    static Extensions e;
+    return e;
+}
+
 }  // namespace
+
+void addStateDumpSection(std::string key, std::function<void(World&, FieldVisitor&)> write) {
+    extensions().sections.emplace_back(std::move(key), std::move(write));
+}
+
+void addStateDumpObjectValues(std::function<void(SceneObject&, FieldVisitor&)> write) {
+    extensions().objectValues.push_back(std::move(write));
+}
+
+void addStateDumpComponentState(std::type_index type, std::function<void(Component&, FieldVisitor&)> write) {
+    extensions().componentState[type] = std::move(write);
+}
 
 std::string dumpState(World& world) {
     Json doc = Json::object();
@@ -28,6 +53,8 @@ std::string dumpState(World& world) {
     doc["timeScale"] = detail::jsonNumber(world.time().timeScale);
     doc["frameCount"] = world.time().frameCount;
     doc["time"] = world.time().time;
+    doc["fixedTime"] = world.time().fixedTime;
+    const Extensions& ext = extensions();
 
     detail::RefNamer namer = [](const Object* o) -> Json {
         if (auto* so = dynamic_cast<const SceneObject*>(o)) return so->path();
@@ -49,13 +76,22 @@ std::string dumpState(World& world) {
         j["keepOnSceneLoad"] = o.root()->keepOnSceneLoad();
         j["position"] = vec(o.position());
         j["localPosition"] = vec(o.localPosition());
+        j["rotation"] = vec(o.rotation().eulerAngles());
+        j["localRotation"] = vec(o.localRotation().eulerAngles());
+        for (const auto& write : ext.objectValues) {
+            Json extra = detail::writeFields([&](FieldVisitor& v) { write(o, v); }, namer, ids);
+            for (auto it = extra.begin(); it != extra.end(); ++it) j[it.key()] = *it;
+        }
         Json comps = Json::array();
         for (const auto& c : o.components()) {
             if (c->isDestroyed()) continue;
             const ComponentType& t = c->type();
-            comps.push_back({{"type", t.name},
-                             {"enabled", c->enabled()},
-                             {"fields", detail::writeFields([&](FieldVisitor& v) { t.visitFields(*c, v); }, namer, ids)}});
+            Json entry = {{"type", t.name},
+                          {"enabled", c->enabled()},
+                          {"fields", detail::writeFields([&](FieldVisitor& v) { t.visitFields(*c, v); }, namer, ids)}};
+            if (auto s = ext.componentState.find(t.type); s != ext.componentState.end())
+                entry["state"] = detail::writeFields([&](FieldVisitor& v) { s->second(*c, v); }, namer, ids);
+            comps.push_back(std::move(entry));
         }
         j["components"] = std::move(comps);
         objects.push_back(std::move(j));
@@ -64,6 +100,15 @@ std::string dumpState(World& world) {
     Json prefs = Json::object();
     for (const auto& [k, v] : Preferences::get().values()) prefs[k] = v;
     doc["preferences"] = std::move(prefs);
+    if (const LogHistory* history = world.service<LogHistory>()) {
+        Json lines = Json::array();
+        for (const LogLine& l : history->lines())
+            lines.push_back({{"level", l.level == LogLevel::Error ? "error" : "info"}, {"text", l.text}});
+        doc["log"] = std::move(lines);
+        doc["logLinesNotListed"] = history->dropped();
+    }
+    for (const auto& [key, write] : ext.sections)
+        doc[key] = detail::writeFields([&](FieldVisitor& v) { write(world, v); }, namer, ids);
     return doc.dump(2) + "\n";
 }
 
@@ -73,7 +118,7 @@ bool writeStateDump(World& world, const std::string& file) {
     out << text;
     out.flush();
     if (!out) {
-        logError("--dump-state: cannot write ", file);
+        logError("state dump: cannot write ", file);
         return false;
     }
     return true;

@@ -3,6 +3,14 @@
 
 namespace sb {
 
+// Frame and step lengths are floats summed into double clocks, so a span meant to be
+// 0.3 s (1.8 s - 1.5 s) comes out a hair either side: within this it counts as reached.
+constexpr double kTimeSlack = 1e-6;  // s
+
+// Rules written "less than" and "more than" a time limit, all in s.
+inline bool shorterThan(double span, double limit) { return span < limit - kTimeSlack; }
+inline bool longerThan(double span, double limit) { return span > limit + kTimeSlack; }
+
 struct Time {
     double time = 0;                 // game time, s (scaled)
     float deltaTime = 0;             // game time of this frame, s; the fixed step inside fixed updates

@@ -13,8 +13,10 @@ World* currentWorld = nullptr;
 World::World() : routines_(*this) { currentWorld = this; }
 
 World::~World() {
-    auto rootsCopy = roots_;
-    for (SceneObject* r : rootsCopy) destroyNow(r);
+    // Safe references: an onDestroy may destroy other roots at once.
+    std::vector<ObjectRef> rootsNow(roots_.begin(), roots_.end());
+    for (const ObjectRef& r : rootsNow)
+        if (r) destroyNow(r.get());
     routines_.stopEverything();
     delayedCalls_.clear();
     hooks_.clear();
@@ -167,11 +169,14 @@ void World::compact(std::vector<Ref<Component>>& list) {
 }
 
 void World::runHooks(Phase p) {
+    // Hooks removed meanwhile are only marked, so the walk skips none; added ones run too.
+    ++hookWalks_;
     for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == p) {
-            auto fn = hooks_[i].fn;  // a hook may add or remove hooks
+        if (hooks_[i].phase == p && hooks_[i].fn) {
+            auto fn = hooks_[i].fn;  // the list may grow and move while it runs
             fn();
         }
+    if (--hookWalks_ == 0) std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
 }
 
 void World::addHook(Phase phase, std::function<void()> hook, const void* owner) {
@@ -179,11 +184,13 @@ void World::addHook(Phase phase, std::function<void()> hook, const void* owner) 
 }
 
 void World::removeHooks(const void* owner) {
-    std::erase_if(hooks_, [owner](const Hook& h) { return h.owner == owner; });
+    for (Hook& h : hooks_)
+        if (h.owner == owner) h.fn = nullptr;
+    if (hookWalks_ == 0) std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
 }
 
 void World::runDelayedCalls() {
-    const double now = time_.time + 1e-6;
+    const double now = time_.time + kTimeSlack;
     std::vector<std::pair<double, uint64_t>> due;
     for (const auto& d : delayedCalls_)
         if (d.due <= now) due.emplace_back(d.due, d.order);
@@ -202,24 +209,30 @@ void World::runDelayedCalls() {
     }
 }
 
+// Both walk safe references: an onDisable or onDestroy may destroy a sibling or a
+// component at once.
 void World::disableTree(SceneObject* o) {
     o->destroyState_ = 2;
-    auto kids = o->children_;
-    for (SceneObject* k : kids) disableTree(k);
+    std::vector<ObjectRef> kids(o->children_.begin(), o->children_.end());
+    for (const ObjectRef& k : kids)
+        if (k) disableTree(k.get());
     bool wasActive = o->activeInHierarchy_;
     o->activeInHierarchy_ = false;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
+    for (const Ref<Component>& r : o->componentRefs()) {
+        Component* c = r.get();
+        if (!c) continue;
         if (wasActive) disableComponent(c);
         routines_.stopAll(*c);
     }
 }
 
 void World::destroyTree(SceneObject* o) {
-    auto kids = o->children_;
-    for (SceneObject* k : kids) destroyTree(k);
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
+    std::vector<ObjectRef> kids(o->children_.begin(), o->children_.end());
+    for (const ObjectRef& k : kids)
+        if (k) destroyTree(k.get());
+    for (const Ref<Component>& r : o->componentRefs()) {
+        Component* c = r.get();
+        if (!c) continue;
         c->destroyState_ = 2;
         if (c->awoken_) c->onDestroy();
         routines_.stopAll(*c);
@@ -289,13 +302,16 @@ void World::frame(float realDelta) {
     t.realtimeSinceStartup += realDelta;
     t.unscaledDeltaTime = realDelta;
     float dt = std::min(realDelta, t.maximumDeltaTime);
-    float scaled = dt * std::max(t.timeScale, 0.0f);
+    // Read once: a frame-start hook that pauses takes effect next frame, for game time
+    // and fixed steps alike, so the two never drift apart.
+    const float scale = std::max(t.timeScale, 0.0f);
+    float scaled = dt * scale;
     t.deltaTime = scaled;
     t.time += scaled;
 
     runHooks(Phase::FrameStart);
 
-    if (t.timeScale > 0 && t.fixedDeltaTime > 0) {
+    if (scale > 0 && t.fixedDeltaTime > 0) {
         fixedAccumulator_ += scaled;
         int steps = 0;
         while (fixedAccumulator_ + 1e-7 >= t.fixedDeltaTime && steps < t.maxFixedStepsPerFrame) {

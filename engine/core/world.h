@@ -133,6 +133,7 @@ private:
         const void* owner;
     };
     std::vector<Hook> hooks_;
+    int hookWalks_ = 0;  // hooks running now; removal only marks them meanwhile
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     RoutineScheduler routines_;
 };

@@ -43,7 +43,7 @@ void ActiveDevice::follow(const Input& input) {
 
 ActiveDevice& ActiveDevice::install(World& world, InputDevice first) {
     Input& input = Input::of(world);  // its pump hook goes first
-    if (ActiveDevice* d = of(world)) {
+    if (ActiveDevice* d = find(world)) {
         d->device = first;
         return *d;
     }
@@ -53,6 +53,6 @@ ActiveDevice& ActiveDevice::install(World& world, InputDevice first) {
     return d;
 }
 
-ActiveDevice* ActiveDevice::of(const World& world) { return world.service<ActiveDevice>(); }
+ActiveDevice* ActiveDevice::find(const World& world) { return world.service<ActiveDevice>(); }
 
 }  // namespace sb

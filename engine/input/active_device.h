@@ -26,7 +26,7 @@ public:
 
     // The world's service, following the world's input after every input pump.
     static ActiveDevice& install(World& world, InputDevice first);
-    static ActiveDevice* of(const World& world);
+    static ActiveDevice* find(const World& world);  // null before install
 
 private:
     bool stickOut_ = false;  // a stick out of its dead zone last frame

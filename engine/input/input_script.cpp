@@ -35,7 +35,7 @@ std::string joinFrom(const std::vector<std::string>& w, size_t from, size_t to) 
 }
 
 // Parses the words after the time; answers an error text or empty.
-std::string parseEvent(const std::vector<std::string>& w, DeviceEvent& e) {
+std::string parseEvent(const std::vector<std::string>& w, TimedEvent& e) {
     using T = DeviceEvent::Type;
     const std::string& kind = w[1];
     auto want = [&](size_t n, const char* shape) -> std::string {
@@ -48,7 +48,7 @@ std::string parseEvent(const std::vector<std::string>& w, DeviceEvent& e) {
         std::string name = kind == "button" ? "Joypad" + w[3] : w[3];
         auto k = keyFromName(name);
         if (!k || *k == Key::None) return "unknown " + kind + " '" + w[3] + "'";
-        e = w[2] == "down" ? DeviceEvent::keyDown(*k) : DeviceEvent::keyUp(*k);
+        e.event = w[2] == "down" ? DeviceEvent::keyDown(*k) : DeviceEvent::keyUp(*k);
         return {};
     }
     if (kind == "axis") {
@@ -56,13 +56,18 @@ std::string parseEvent(const std::vector<std::string>& w, DeviceEvent& e) {
         std::string name = joinFrom(w, 2, w.size() - 1);
         double v = 0;
         if (!number(w.back(), v) || v < -1 || v > 1) return "axis value must be a number from -1 to 1, got '" + w.back() + "'";
-        if (name == kAxisLeftRight) e = DeviceEvent::axisMoved(JoypadAxis::LeftRight, float(v));
-        else if (name == kAxisUpDown) e = DeviceEvent::axisMoved(JoypadAxis::UpDown, float(v));
+        if (name == kAxisLeftRight) e.event = DeviceEvent::axisMoved(JoypadAxis::LeftRight, float(v));
+        else if (name == kAxisUpDown) e.event = DeviceEvent::axisMoved(JoypadAxis::UpDown, float(v));
         else return "unknown axis '" + name + "'";
         return {};
     }
     if (kind == "pointer") {
-        if (auto err = want(6, "TIME pointer down|move|up ID X Y"); !err.empty()) return err;
+        bool atElement = w.size() >= 5 && w[4] == "at";
+        if (atElement) {
+            if (w.size() != 6 && w.size() != 8) return "expected 'TIME pointer down|move|up ID at PATH [DX DY]'";
+        } else if (auto err = want(6, "TIME pointer down|move|up ID X Y"); !err.empty()) {
+            return err;
+        }
         T t;
         if (w[2] == "down") t = T::PointerDown;
         else if (w[2] == "move") t = T::PointerMove;
@@ -71,8 +76,16 @@ std::string parseEvent(const std::vector<std::string>& w, DeviceEvent& e) {
         int id = 0;
         double x = 0, y = 0;
         if (!integer(w[3], id) || id < 0) return "pointer id must be a whole number >= 0, got '" + w[3] + "'";
+        if (atElement) {
+            if (w.size() == 8 && (!number(w[6], x) || !number(w[7], y)))
+                return "the offset from the element's centre must be two numbers";
+            e.event = DeviceEvent::pointerEvent(t, id, Vec2());
+            e.target = w[5];
+            e.offset = Vec2(float(x), float(y));
+            return {};
+        }
         if (!number(w[4], x) || !number(w[5], y)) return "pointer position must be two numbers";
-        e = DeviceEvent::pointerEvent(t, id, Vec2(float(x), float(y)));
+        e.event = DeviceEvent::pointerEvent(t, id, Vec2(float(x), float(y)));
         return {};
     }
     if (kind == "scroll") {
@@ -80,22 +93,22 @@ std::string parseEvent(const std::vector<std::string>& w, DeviceEvent& e) {
         double x = 0, y = 0, dx = 0, dy = 0;
         if (!number(w[2], x) || !number(w[3], y)) return "scroll position must be two numbers";
         if (!number(w[4], dx) || !number(w[5], dy)) return "scroll steps must be two numbers";
-        e = DeviceEvent::scrolled(0, Vec2(float(x), float(y)), Vec2(float(dx), float(dy)));
+        e.event = DeviceEvent::scrolled(0, Vec2(float(x), float(y)), Vec2(float(dx), float(dy)));
         return {};
     }
     if (kind == "focus") {
         if (auto err = want(3, "TIME focus lost|gained"); !err.empty()) return err;
-        if (w[2] == "lost") e = DeviceEvent::of(T::FocusLost);
-        else if (w[2] == "gained") e = DeviceEvent::of(T::FocusGained);
+        if (w[2] == "lost") e.event = DeviceEvent::of(T::FocusLost);
+        else if (w[2] == "gained") e.event = DeviceEvent::of(T::FocusGained);
         else return "expected 'lost' or 'gained', got '" + w[2] + "'";
         return {};
     }
     if (kind == "quit") {
         if (auto err = want(2, "TIME quit"); !err.empty()) return err;
-        e = DeviceEvent::of(T::Quit);
+        e.event = DeviceEvent::of(T::Quit);
         return {};
     }
-    return "unknown event '" + kind + "' (key, button, axis, pointer, scroll, focus, quit)";
+    return "unknown event '" + kind + "' (key, button, axis, pointer, click, scroll, focus, quit)";
 }
 
 std::string num(double v) {
@@ -130,11 +143,29 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
         if (w.size() < 2) { fail("an event must follow the time"); continue; }
         TimedEvent te;
         te.time = t;
-        if (auto err = parseEvent(w, te.event); !err.empty()) { fail(err); continue; }
+        te.line = n;
+        if (w[1] == "click") {
+            // The mouse pressed and let go on the element in one frame.
+            double dx = 0, dy = 0;
+            if (w.size() != 3 && w.size() != 5) { fail("expected 'TIME click PATH [DX DY]'"); continue; }
+            if (w.size() == 5 && (!number(w[3], dx) || !number(w[4], dy))) {
+                fail("the offset from the element's centre must be two numbers");
+                continue;
+            }
+            te.target = w[2];
+            te.offset = Vec2(float(dx), float(dy));
+            te.event = DeviceEvent::pointerEvent(DeviceEvent::Type::PointerDown, 0, Vec2());
+            s.events.push_back(te);
+            te.event.type = DeviceEvent::Type::PointerUp;
+        } else if (auto err = parseEvent(w, te); !err.empty()) {
+            fail(err);
+            continue;
+        }
         last = t;
         s.events.push_back(te);
     }
     if (errors.size() != before) return std::nullopt;
+    s.source = where;
     return s;
 }
 
@@ -167,7 +198,11 @@ std::string formatEvent(const TimedEvent& te) {
     bool joypad = key.rfind("Joypad", 0) == 0;
     std::string keyWord = joypad ? "button " : "key ";
     std::string keyText = joypad ? key.substr(6) : key;
-    auto pos = [&] { return std::to_string(e.pointer) + " " + shortNum(e.position.x) + " " + shortNum(e.position.y); };
+    auto pos = [&] {
+        if (!te.target.empty())
+            return std::to_string(e.pointer) + " at " + te.target + " " + shortNum(te.offset.x) + " " + shortNum(te.offset.y);
+        return std::to_string(e.pointer) + " " + shortNum(e.position.x) + " " + shortNum(e.position.y);
+    };
     switch (e.type) {
     case T::KeyDown: return t + keyWord + "down " + keyText;
     case T::KeyUp: return t + keyWord + "up " + keyText;
@@ -188,8 +223,17 @@ std::string formatEvent(const TimedEvent& te) {
 
 void ScriptPlayer::poll(double now, Input& input) {
     // A hair of slack so that a time on a frame boundary lands on that frame.
-    while (next_ < script_.events.size() && script_.events[next_].time <= now + 1e-6)
-        input.apply(script_.events[next_++].event);
+    while (error_.empty() && next_ < script_.events.size() && script_.events[next_].time <= now + 1e-6) {
+        TimedEvent& te = script_.events[next_++];
+        if (!te.target.empty()) {
+            std::string why = "nothing finds interface elements in this run";
+            if (!locate_ || !locate_(te.target, te.offset, te.event.position, why)) {
+                error_ = script_.source + ":" + std::to_string(te.line) + ": at " + num(now) + " s: " + why;
+                return;
+            }
+        }
+        input.apply(te.event);
+    }
 }
 
 struct ScriptRecorder::Impl {
@@ -216,7 +260,10 @@ void ScriptRecorder::attach(Input& input) {
 }
 
 void ScriptRecorder::write(double time, const DeviceEvent& e) {
-    impl_->out << formatEvent({time, e}) << '\n';
+    TimedEvent te;
+    te.time = time;
+    te.event = e;
+    impl_->out << formatEvent(te) << '\n';
 }
 
 void ScriptRecorder::flush() {

@@ -148,7 +148,7 @@ SdlInput::SdlInput(std::function<bool(const void*)> windowEvents, std::function<
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) impl_->controllers = true;
     else logError("Input: no game controllers (", SDL_GetError(), ")");
     // SDL knows the common pads; content may add mappings for others.
-    std::string db = contentDir() + "/input/gamecontrollerdb.txt";
+    std::string db = contentFile("input/gamecontrollerdb.txt");
     if (std::filesystem::exists(db)) {
         int n = addMappings(db);
         if (n < 0) logError("Input: ", db, ": bad controller mappings (", SDL_GetError(), ")");

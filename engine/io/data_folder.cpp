@@ -1,6 +1,7 @@
 #include "engine/io/data_folder.h"
 
-#include <atomic>
+#include "engine/core/durable_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace sb {
 namespace fs = std::filesystem;
@@ -83,31 +83,7 @@ bool writeDataFile(std::string_view name, std::string_view bytes, std::string& e
         error = "cannot make the folder of data file '" + *path + "': " + ec.message();
         return false;
     }
-    // A name of our own beside the target, so the rename stays on one file system.
-    static std::atomic<unsigned> serial{0};
-    std::string temp = *path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write data file '" + *path + "': " + std::strerror(errno);
-            return false;
-        }
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write data file '" + *path + "'";
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, *path, ec);
-    if (ec) {
-        error = "cannot replace data file '" + *path + "': " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return replaceFileDurably(*path, bytes, error);
 }
 
 bool dataFileExists(std::string_view name) {

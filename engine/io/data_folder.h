@@ -18,8 +18,8 @@ std::optional<std::string> dataPath(std::string_view name, std::string& error);
 
 // Each answers false / nothing with `error` set to a line naming the file.
 std::optional<std::string> readDataFile(std::string_view name, std::string& error);
-// Writes go to a temporary file that then replaces the old one, so a reader never
-// sees half a file; missing folders on the way are made.
+// Writes replace the old file durably (see durable_file.h): a reader or a crash never
+// leaves half a file. Missing folders on the way are made.
 bool writeDataFile(std::string_view name, std::string_view bytes, std::string& error);
 bool dataFileExists(std::string_view name);
 // Deleting a file that is not there succeeds.

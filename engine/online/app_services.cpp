@@ -209,7 +209,7 @@ AppServices::~AppServices() { world_.removeHooks(this); }
 AppServices& AppServices::of(World& world) {
     if (auto* s = world.service<AppServices>()) return *s;
     AppSettings settings;
-    auto problems = readRecordFile(contentDir() + "/platform/app.json", settings);
+    auto problems = readRecordFile(contentFile("platform/app.json"), settings);
     for (const auto& p : problems) logError(p);
     if (!problems.empty()) log("app settings: using the defaults");
     return world.setService(std::make_unique<AppServices>(world, std::move(settings)));

@@ -36,7 +36,7 @@ RemoteConfig& RemoteConfig::of(World& world) {
 
 void RemoteConfig::start() {
     RemoteConfigSettings settings;
-    auto problems = readRecordFile(contentDir() + "/platform/remote_config.json", settings);
+    auto problems = readRecordFile(contentFile("platform/remote_config.json"), settings);
     for (const auto& p : problems) logError(p);
     if (!problems.empty()) log("remote config: no fetch this run");
     start(settings);
@@ -76,6 +76,22 @@ void RemoteConfig::start(const RemoteConfigSettings& settings) {
         fetchDone_ = true;
         onFetchDone.raise();
     });
+}
+
+bool RemoteConfig::startFromFile(const std::string& file, std::string& error) {
+    if (started_) return true;
+    JsonValue doc = JsonValue::parseObjectFile(file, error);
+    if (!doc.isObject()) {
+        if (error.empty()) error = file + ": remote configuration values are a JSON object of key -> value";
+        return false;
+    }
+    values_.clear();
+    for (const std::string& key : doc.keys()) values_.emplace(key, doc[key]);
+    started_ = true;
+    source_ = Source::File;
+    fetchDone_ = true;
+    onFetchDone.raise();
+    return true;
 }
 
 bool RemoteConfig::adopt(std::string_view text, std::string& error) {

@@ -30,7 +30,7 @@ bool loadRemoteConfigSettings(const std::string& path, RemoteConfigSettings& int
 
 class RemoteConfig {
 public:
-    enum class Source { Defaults, Cache, Remote };
+    enum class Source { Defaults, Cache, Remote, File };
 
     explicit RemoteConfig(World& world) : world_(world) {}
     // The world's service, made on first use; it does not fetch until started.
@@ -39,12 +39,17 @@ public:
     // Once per run: later calls do nothing. The first form reads contentDir()/platform/remote_config.json.
     void start();
     void start(const RemoteConfigSettings& settings);
+    // Starts with the values of a JSON object file instead of the cache and any fetch
+    // (--remote-config). False with `error` naming the file when it is not usable; the
+    // config is then not started.
+    bool startFromFile(const std::string& file, std::string& error);
 
     // An integer is a JSON integer or a text of one; a bool is true / false, 0 / 1
     // or their texts. Anything else, or a missing key, answers the default.
     int getInt(std::string_view key, int defaultValue) const;
     bool getBool(std::string_view key, bool defaultValue) const;
     bool has(std::string_view key) const { return values_.count(std::string(key)) > 0; }
+    const std::map<std::string, JsonValue, std::less<>>& values() const { return values_; }
 
     Source source() const { return source_; }
     // The start-up fetch has ended, either way (or there was none to make).

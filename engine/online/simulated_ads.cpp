@@ -18,7 +18,7 @@ SimulatedAds::~SimulatedAds() { impl_->world.removeHooks(this); }
 
 SimulatedAds& SimulatedAds::install(World& world) {
     SimulatedAdsConfig config;
-    auto problems = readRecordFile(contentDir() + "/ads/simulated_networks.json", config);
+    auto problems = readRecordFile(contentFile("ads/simulated_networks.json"), config);
     for (const auto& p : problems) logError(p);
     if (!problems.empty()) log("simulated ad networks: using the defaults");
     return install(world, std::move(config));

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/core/asset_loaders.h"
 #include "engine/core/content_check.h"
+#include "engine/core/durable_file.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
@@ -12,13 +14,14 @@
 #include "engine/core/world.h"
 #include "engine/input/active_device.h"
 #include "engine/io/data_folder.h"
+#include "engine/online/remote_config.h"
 #include "engine/platform/app_setup.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/options.h"
 
 namespace sb {
 
-int runApplication(int argc, const char* const* argv) {
+int runApplication(int argc, const char* const* argv, const RunChoicesHandler& takeChoices) {
     ParseResult parsed = parseOptions(argc, argv);
     for (const auto& e : parsed.errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
     if (!parsed.errors.empty()) return 2;
@@ -31,6 +34,7 @@ int runApplication(int argc, const char* const* argv) {
         for (const auto& e : errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
         return 2;
     }
+    setContentOverlayDir(o.contentOverlay);
     if (o.checkContent) {
         int problems = checkContent();
         if (problems == 0) {
@@ -43,12 +47,30 @@ int runApplication(int argc, const char* const* argv) {
 
     Random::seed(o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     setDataFolder(o.dataDir);
+    if (int n = clearStaleTemporaries(dataFolder()))
+        log("sidebrawl: removed ", n, n == 1 ? " file" : " files", " left by an interrupted write in ", dataFolder());
     Preferences::get().open(dataFolder());
     World world;
+    world.setService(std::make_unique<LogHistory>());
     // Before the first scene, so the device choice is made after each frame's input
     // pump and before anything in the scene reads it.
     ActiveDevice::install(world, inputDeviceFromName(o.input).value_or(InputDevice::Keyboard));
+    if (!o.remoteConfig.empty()) {
+        // Before the set-up starts the config from its cache and address.
+        std::string error;
+        if (!RemoteConfig::of(world).startFromFile(o.remoteConfig, error)) {
+            logError("sidebrawl: --remote-config: ", error);
+            return 2;
+        }
+    }
     setUpWorld(world, {.soundDevice = !o.headless});
+    if (o.level || !o.player.empty()) {
+        std::string error = "--level and --player need the game, and this build has none";
+        if (!takeChoices || !takeChoices(world, {o.level, o.player}, error)) {
+            logError("sidebrawl: ", error);
+            return 2;
+        }
+    }
     SceneManager& scenes = SceneManager::of(world);
     if (!(o.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(o.scene))) {
         if (o.scene.empty()) logError("sidebrawl: cannot start: the build list has no loadable scene at index 0");

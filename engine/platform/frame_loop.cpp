@@ -5,12 +5,15 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/state_dump.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/online/app_services.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/element_point.h"
 
 namespace sb {
 
@@ -38,12 +41,23 @@ int runFrameLoop(World& world, const Options& o) {
         std::fprintf(stderr, "sidebrawl: --screenshot needs at least one frame (--frames 1 or more)\n");
         return 2;
     }
+    ScriptPlayer* player = nullptr;
     if (!o.script.empty()) {
         std::vector<std::string> errors;
         auto script = InputScript::load(o.script, errors);
         for (const auto& e : errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
         if (!script) return 2;
-        input.addSource(std::make_unique<ScriptPlayer>(std::move(*script)));
+        auto playerOwned = std::make_unique<ScriptPlayer>(std::move(*script));
+        player = playerOwned.get();
+        player->setElementLocator([&world](const std::string& path, Vec2 offset, Vec2& point, std::string& why) {
+            SceneObject* o = world.find(path);
+            if (!o) {
+                why = "no active object '" + path + "'";
+                return false;
+            }
+            return ui::elementScreenPoint(*o, offset, point, why);
+        });
+        input.addSource(std::move(playerOwned));
         input.liveDevicesMuted = true;
     }
     std::unique_ptr<ScriptRecorder> recorder;
@@ -90,6 +104,12 @@ int runFrameLoop(World& world, const Options& o) {
         }
         ++frames;
         if (recorder) recorder->flush();
+        if (player && !player->error().empty()) {
+            std::fprintf(stderr, "sidebrawl: %s\n", player->error().c_str());
+            return 2;
+        }
+        for (const FrameDump& d : run.dumpStateAt)
+            if (d.frame == frames && !writeStateDump(world, d.file)) return 5;
         if (!window) continue;
         if (!run.screenshot.empty() && done(world, run, frames, input)) {
             std::string error;
@@ -113,7 +133,13 @@ int runFrameLoop(World& world, const Options& o) {
     }
     if (window) window->detach();
     log("sidebrawl: ran ", frames, " frames");
-    return 0;
+    bool unreached = false;
+    for (const FrameDump& d : run.dumpStateAt)
+        if (d.frame > frames) {
+            logError("--dump-state-at ", d.frame, ":", d.file, ": the run ended after ", frames, " frames; not written");
+            unreached = true;
+        }
+    return unreached ? 5 : 0;
 }
 
 }  // namespace sb

@@ -36,7 +36,12 @@ std::string usageText() {
            "  --scene NAME        start in the named scene instead of build index 0\n"
            "  --dump-state FILE   on exit, write the world's state as JSON to FILE\n"
            "  --check-content     load all content, report every problem, exit non-zero on any\n"
-           "  --input DEVICE      keyboard (default), joypad or touch; keyboard and joypad follow use\n";
+           "  --input DEVICE      keyboard (default), joypad or touch; keyboard and joypad follow use\n"
+           "  --content DIR       files of DIR add to or replace those of content/ for this run\n"
+           "  --dump-state-at FRAME:FILE  write the state dump at the end of frame FRAME (repeatable)\n"
+           "  --level N           start with level id N current, as the level selection would\n"
+           "  --player NAME       play the character Characters/NAME, as the character selection would\n"
+           "  --remote-config FILE  take the remote configuration values from a JSON file\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -118,6 +123,39 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 if (inputDeviceFromName(*v)) o.input = *v;
                 else r.errors.push_back("--input expects keyboard, joypad or touch, got '" + *v + "'");
             }
+        } else if (a == "--content") {
+            if (auto v = value("a folder")) {
+                std::error_code ec;
+                if (!std::filesystem::is_directory(*v, ec)) r.errors.push_back("--content expects a folder, got '" + *v + "'");
+                else o.contentOverlay = std::filesystem::absolute(*v).lexically_normal().generic_string();
+                if (o.contentOverlay.ends_with('/')) o.contentOverlay.pop_back();
+            }
+        } else if (a == "--dump-state-at") {
+            if (auto v = value("FRAME:FILE")) {
+                auto colon = v->find(':');
+                long n = 0;
+                if (colon != std::string::npos && parseNumber(v->substr(0, colon), n) && n >= 1 && colon + 1 < v->size())
+                    o.dumpStateAt.push_back({n, v->substr(colon + 1)});
+                else
+                    r.errors.push_back("--dump-state-at expects FRAME:FILE with a frame number of 1 or more, got '" + *v + "'");
+            }
+        } else if (a == "--level") {
+            if (auto v = value("a level id")) {
+                int n = 0;
+                if (parseNumber(*v, n) && n >= 0) o.level = n;
+                else r.errors.push_back("--level expects a level id (a whole number from 0), got '" + *v + "'");
+            }
+        } else if (a == "--player") {
+            if (auto v = value("a character name")) {
+                if (v->empty()) r.errors.push_back("--player expects a character name, got an empty text");
+                else o.player = *v;
+            }
+        } else if (a == "--remote-config") {
+            if (auto v = value("a file")) {
+                std::error_code ec;
+                if (!std::filesystem::is_regular_file(*v, ec)) r.errors.push_back("--remote-config expects a file, got '" + *v + "'");
+                else o.remoteConfig = *v;
+            }
         } else {
             r.errors.push_back("unknown option '" + a + "' (see --help)");
         }
@@ -140,6 +178,7 @@ std::vector<std::string> checkOptionPaths(const Options& o) {
     output("--record", o.record);
     output("--dump-state", o.dumpStateFile);
     output("--screenshot", o.screenshot);
+    for (const FrameDump& d : o.dumpStateAt) output("--dump-state-at", d.file);
     if (!o.dataDir.empty() && fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
         errors.push_back("--data-dir: " + o.dataDir + ": is a file, not a folder");
     return errors;

@@ -6,6 +6,12 @@
 
 namespace sb {
 
+// A state dump written at the end of one frame (frames counted from 1).
+struct FrameDump {
+    long frame = 0;
+    std::string file;
+};
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -22,6 +28,11 @@ struct Options {
     std::string dumpStateFile;       // on exit, write the state dump here
     std::string scene;               // start in this scene instead of build index 0
     std::string input = "keyboard";  // first input device: keyboard, joypad or touch
+    std::string contentOverlay;      // a folder whose files add to or replace content/'s
+    std::vector<FrameDump> dumpStateAt;
+    std::optional<int> level;        // the current level id for the run
+    std::string player;              // the chosen character (a template under Characters/)
+    std::string remoteConfig;        // a JSON file of remote configuration values
 };
 
 struct ParseResult {

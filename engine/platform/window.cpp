@@ -16,6 +16,7 @@ struct Window::Impl {
     bool es = false;
     bool vsync = false;
     bool fullscreen = false;
+    bool shown = false;  // after the first swap
     World* world = nullptr;
 };
 
@@ -43,7 +44,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& s, std::string& error
     }
     std::unique_ptr<Window> w(new Window());
     Impl& m = *w->impl_;
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Desktop GL 3.3 core first, then ES 3.0 (what phones and some drivers offer).
     const struct { int profile, major, minor; } tries[] = {
@@ -111,7 +112,13 @@ int Window::refreshRate() const {
     return mode.refresh_rate;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+void Window::swap() {
+    SDL_GL_SwapWindow(impl_->window);
+    if (!impl_->shown) {
+        SDL_ShowWindow(impl_->window);
+        impl_->shown = true;
+    }
+}
 
 bool Window::attach(World& world, std::string& error) {
     GlSurface surface{[this] { return size(); }, [this] { return drawableSize(); }, impl_->es};

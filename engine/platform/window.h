@@ -32,6 +32,8 @@ public:
     void setFullscreen(bool on);
     bool vsync() const;
     int refreshRate() const;    // Hz, 0 when unknown
+    // The window opens hidden and shows on the first swap, so the first picture seen is
+    // a drawn frame, never what the window held before.
     void swap();
 
     // Gives the world the GL renderer and the devices; the window takes them back when

@@ -79,7 +79,7 @@ std::shared_ptr<Font> Font::load(const std::string& path, std::string& error) {
 std::shared_ptr<Font> Font::defaultFont() {
     static std::shared_ptr<Font> font = [] {
         std::string error;
-        auto f = load(contentDir() + "/fonts/DejaVuSans.ttf", error);
+        auto f = load(contentFile("fonts/DejaVuSans.ttf"), error);
         if (!f) logError("Font: ", error);
         return f;
     }();

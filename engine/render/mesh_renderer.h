@@ -3,13 +3,13 @@
 // hides it; the renderer counts only the enabled ones.
 #include <memory>
 
-#include "engine/core/component.h"
+#include "engine/render/drawable.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
 namespace sb {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Drawable {
 public:
     PrimitiveType mesh = PrimitiveType::Box;
     std::shared_ptr<Material> sharedMaterial;  // none: plain white

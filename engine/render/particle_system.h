@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/drawable.h"
 #include "engine/render/material.h"
 
 namespace sb {
@@ -35,7 +35,7 @@ struct Particle {
     Color color;      // at birth
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Drawable {
 public:
     float duration = 1;            // s of one cycle
     bool looping = false;

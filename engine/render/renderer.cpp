@@ -134,14 +134,21 @@ void Renderer::addOverlayPainter(std::function<void(Overlay&)> paint, const void
 }
 
 void Renderer::removeOverlayPainters(const void* owner) {
-    std::erase_if(painters_, [owner](const Painter& p) { return p.owner == owner; });
+    for (Painter& p : painters_)
+        if (p.owner == owner) p.paint = nullptr;
+    if (!painting_) std::erase_if(painters_, [](const Painter& p) { return !p.paint; });
 }
 
 void Renderer::renderNow() {
-    for (size_t i = 0; i < painters_.size(); ++i) {
-        auto paint = painters_[i].paint;  // a painter may add or remove painters
-        paint(overlay_);
-    }
+    // Painters removed meanwhile are only marked, so the walk skips none.
+    painting_ = true;
+    for (size_t i = 0; i < painters_.size(); ++i)
+        if (painters_[i].paint) {
+            auto paint = painters_[i].paint;  // the list may grow and move while it runs
+            paint(overlay_);
+        }
+    painting_ = false;
+    std::erase_if(painters_, [](const Painter& p) { return !p.paint; });
     RenderFrame f = buildFrame();
     backend_->render(f, stats_);
     for (const Shot& s : shots_) {

@@ -139,6 +139,7 @@ private:
     std::vector<ParticleSystem*> particleSystems_;
     struct Painter { std::function<void(Overlay&)> paint; const void* owner; };
     std::vector<Painter> painters_;
+    bool painting_ = false;
     struct Shot { std::string path; int scale; };
     std::vector<Shot> shots_;
 };

@@ -19,7 +19,7 @@ void DesktopInputMode::onEnable() {
 void DesktopInputMode::onDisable() { world().removeHooks(this); }
 
 void DesktopInputMode::Apply() {
-    const sb::ActiveDevice* device = sb::ActiveDevice::of(world());
+    const sb::ActiveDevice* device = sb::ActiveDevice::find(world());
     if (!device) return;
     InputManager* manager = get<InputManager>();
     if (!manager) {

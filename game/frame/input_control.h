@@ -16,10 +16,10 @@ inline std::span<const sb::EnumEntry> enumNames(INPUTTYPE*) {
     return e;
 }
 
-// The actions the game's code listens for (the menus take Submit and Cancel); a
-// binding to any other name would do nothing.
-inline constexpr std::array<std::string_view, 11> kInputActions = {"Punch", "Kick", "Jump", "Run",    "Defend", "Left",
-                                                                   "Right", "Up",   "Down", "Submit", "Cancel"};
+// The actions the game's code listens for (the menus take Submit and Cancel, the
+// pause control Pause); a binding to any other name would do nothing.
+inline constexpr std::array<std::string_view, 12> kInputActions = {"Punch", "Kick", "Jump",   "Run",    "Defend", "Left",
+                                                                   "Right", "Up",   "Down",   "Submit", "Cancel", "Pause"};
 
 inline bool isInputAction(std::string_view name) {
     return std::find(kInputActions.begin(), kInputActions.end(), name) != kInputActions.end();

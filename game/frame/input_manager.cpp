@@ -63,8 +63,8 @@ void InputManager::DirectionEvent(sb::Vec2 dir, bool doubleTapActive) {
 }
 
 bool InputManager::DetectDoubleTap(const std::string& action) {
-    float now = float(time().time);
-    bool doubleTap = now - lastInputTime < doubleTapSpeed && action == lastInputAction;
+    const double now = time().time;
+    bool doubleTap = sb::shorterThan(now - lastInputTime, doubleTapSpeed) && action == lastInputAction;
     lastInputAction = action;
     lastInputTime = now;
     return doubleTap;

@@ -34,7 +34,7 @@ public:
     std::vector<std::shared_ptr<InputControl>> keyBoardControls;  // polled in list order
     std::vector<std::shared_ptr<InputControl>> joypadControls;    // polled in list order
     float doubleTapSpeed = 0.3f;  // longest gap between two presses of one action that is a double tap, s
-    float lastInputTime = 0;      // game time of the last press the detector saw, s
+    double lastInputTime = 0;     // game time of the last press the detector saw, s
     std::string lastInputAction;
 
     static inline InputEventHandler onInputEvent;

@@ -15,15 +15,18 @@ void UIFader::Fade(FADE fadeDir, float fadeDuration, float /*StartDelay*/) {
 }
 
 sb::Routine UIFader::FadeCoroutine(float From, float To, float Duration, bool DisableOnFinish) {
-    for (int i = 0; i < 10; ++i) co_await sb::endOfFrame();
-    if (!img) co_return;
-    float t = 0;
     sb::Color color = img->color();
-    img->setEnabled(true);
     auto setOpacity = [&](float a) {
         color.a = a;
         img->setColor(color);
     };
+    // The start shows at once, so the frames of the wait are already faded (a scene
+    // never flashes up before its fade-in).
+    img->setEnabled(true);
+    setOpacity(From);
+    for (int i = 0; i < 10; ++i) co_await sb::endOfFrame();
+    if (!img) co_return;
+    float t = 0;
     setOpacity(From);
     // Game time, so a fade holds still while the game is paused.
     while (t < 1 && Duration > 0) {

@@ -17,8 +17,8 @@ public:
 
     template <class Visit> void fields(Visit& v) { v("img", img); }
 
-    // StartDelay has no effect: every fade waits ten rendered frames first. Several
-    // fades may run on the image at once; each runs to its own end.
+    // StartDelay has no effect: every fade holds its start for ten rendered frames
+    // first. Several fades may run on the image at once; each runs to its own end.
     void Fade(FADE fadeDir, float fadeDuration, float StartDelay);
 
 private:

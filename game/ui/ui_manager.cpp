@@ -87,6 +87,13 @@ void UIManager::DisableAllScreens() {
     }
 }
 
+bool UIManager::IsShown(const std::string& name) const {
+    for (const auto& screen : UIMenus)
+        if (screen && screen->UI_Name == name)
+            if (const sb::SceneObject* panel = screen->UI_Gameobject.get(); panel && panel->activeInHierarchy()) return true;
+    return false;
+}
+
 void UIManager::SetTouchScreenControls(const UI_Screen& UI) {
     if (UI.UI_Name == "TouchScreenControls") return;
     // Keyboard and joypad players keep whatever the touch-control screen shows.

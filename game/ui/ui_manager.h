@@ -49,6 +49,8 @@ public:
     void ShowMenu(const std::string& name) { ShowMenu(name, true, true); }
     void CloseMenu(const std::string& name);
     void DisableAllScreens();
+    // Some screen of that name is shown.
+    bool IsShown(const std::string& name) const;
     void SetTouchScreenControls(const UI_Screen& UI);
 
     void Pause();

@@ -109,7 +109,7 @@ void PlayerMovement::fixedUpdate() {
         return;
     }
 
-    if (state == UNITSTATE::LAND && Now() - double(landTime) > double(landRecoveryTime)) SetState(UNITSTATE::IDLE);
+    if (state == UNITSTATE::LAND && sb::longerThan(Now() - landTime, landRecoveryTime)) SetState(UNITSTATE::IDLE);
     const bool grounded = IsGrounded();
     SetAnimatorBool("isGrounded", grounded);
     if (grounded) {
@@ -139,7 +139,7 @@ void PlayerMovement::Land() {
     jumpInProgress = false;
     SetState(UNITSTATE::LAND);
     SetVelocity(sb::Vec3::zero());
-    landTime = float(Now());
+    landTime = Now();
     if (UnitAnimator* a = animator.get()) {
         a->SetAnimatorFloat("MovementSpeed", 0);
         a->SetAnimatorBool("JumpInProgress", false);

@@ -38,7 +38,7 @@ public:
     float jumpRotationSpeed = 30;        // radians/s while jumping
     float lookAheadDistance = 0.2f;      // units ahead the wall test looks
     float landRecoveryTime = 0.1f;       // s spent in LAND after touching down
-    float landTime = 0;                  // game time of the last landing, s
+    double landTime = 0;                 // game time of the last landing, s
     sb::LayerMaskField CollisionLayer;   // ground and walls; keep the player's own layer out
     std::string jumpUpVoice;             // sound at jump start; empty plays none
     std::string jumpLandVoice;           // sound on landing; empty plays none

@@ -12,7 +12,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_body.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/drawable.h"
 #include "game/audio/global_audio_player.h"
 #include "game/camera/cam_shake.h"
 #include "game/camera/main_camera.h"
@@ -142,8 +142,9 @@ void UnitAnimator::FlickerCoroutine(float delayBeforeStart) {
 sb::Routine UnitAnimator::Flicker(float delayBeforeStart) {
     co_await sb::seconds(delayBeforeStart);
 
-    std::vector<sb::Ref<sb::MeshRenderer>> renderers;
-    for (sb::MeshRenderer* r : object().getAllInChildren<sb::MeshRenderer>())
+    // Everything that draws the unit, its shadow and particles too, not the model alone.
+    std::vector<sb::Ref<sb::Drawable>> renderers;
+    for (sb::Drawable* r : unit()->getAllInChildren<sb::Drawable>())
         if (r->enabled()) renderers.emplace_back(r);
 
     if (!renderers.empty()) {
@@ -152,12 +153,12 @@ sb::Routine UnitAnimator::Flicker(float delayBeforeStart) {
             const float speed = sb::lerp(15, 35, MathUtilities::Coserp(0, 1, t));
             const bool shown = std::sin(world().time().time * speed) > 0;
             for (auto& r : renderers)
-                if (sb::MeshRenderer* m = r.get()) m->setEnabled(shown);
+                if (sb::Drawable* d = r.get()) d->setEnabled(shown);
             t += world().time().deltaTime * 0.5f;
             co_await sb::nextFrame();
         }
         for (auto& r : renderers)
-            if (sb::MeshRenderer* m = r.get()) m->setEnabled(false);
+            if (sb::Drawable* d = r.get()) d->setEnabled(false);
     }
     world().destroy(unit());
 }

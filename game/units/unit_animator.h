@@ -77,7 +77,7 @@ public:
     // A short push of the unit along currentDirection (backwards when negative), fading
     // from `force` over about 0.14 s; several may run at once.
     void AddForce(float force);
-    // Blinks the model's renderers for 2 s after the delay, then destroys the whole unit.
+    // Blinks every renderer of the unit for 2 s after the delay, then destroys the whole unit.
     void FlickerCoroutine(float delayBeforeStart);
 
 private:

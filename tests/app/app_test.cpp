@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,11 @@ TEST(App, BadCommandLinesNameTheOption) {
     for (const Case& c : {Case{"--frames ten", "--frames expects a whole number"},
                           Case{"--seconds", "--seconds needs a number of seconds"},
                           Case{"--seed -x", "--seed expects a whole number"},
-                          Case{"--bogus", "unknown option '--bogus'"}}) {
+                          Case{"--bogus", "unknown option '--bogus'"},
+                          Case{"--dump-state-at state.json", "--dump-state-at expects FRAME:FILE"},
+                          Case{"--dump-state-at 0:state.json", "--dump-state-at expects FRAME:FILE"},
+                          Case{"--dump-state-at 30:", "--dump-state-at expects FRAME:FILE"},
+                          Case{"--player", "--player needs a character name"}}) {
         AppRun r = runApp(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
@@ -61,6 +66,33 @@ TEST(App, PathsOfTheWrongKindAreRefusedBeforeTheRun) {
     in >> kept;
     EXPECT_EQ(kept, "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "nothing was written";
+}
+
+TEST(App, LeftoversOfInterruptedWritesAreClearedAtStart) {
+    namespace fs = std::filesystem;
+    sb::test::TempFolder dir;
+    // No process id goes above 2^22, so 4194305 wrote its temporaries and died.
+    const std::string live = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"preferences.json.tmp4194305_0", false},
+        {"remote_config.json.tmp4194305_12", false},
+        {"icons/MoreAppIcon_0.png.tmp4194305_3", false},
+        {"icons/MoreAppIcon_1.png.tmp" + live + "_0", true},  // a writer still running
+        {"icons/MoreAppIcon_1.png", true},
+        {"notes.tmp", true},
+        {"notes.tmp4194305_x", true},
+        {"backup.tmpl", true},
+    };
+    fs::create_directories(dir.path / "icons");
+    for (const Case& c : cases) std::ofstream(dir.path / c.name) << "bytes";
+    AppRun r = runApp("--headless --frames 1 --data-dir " + dir.str());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("removed 3 files left by an interrupted write"), std::string::npos) << r.output;
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir.path / c.name), c.kept) << c.name;
 }
 
 TEST(App, HelpListsTheOptions) {

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "GameCamera: expected the ObjectTemplate that the code loads by this name, found no file"},
         Breakage{"unknown input action", edit("InputManager.json", "\"Action\": \"Punch\"", "\"Action\": \"Punsh\""),
                  "InputManager.json: /root/components/0/fields/keyBoardControls/8/Action: expected an input action "
-                 "(Punch, Kick, Jump, Run, Defend, Left, Right, Up, Down, Submit, Cancel), got \"Punsh\""},
+                 "(Punch, Kick, Jump, Run, Defend, Left, Right, Up, Down, Submit, Cancel, Pause), got \"Punsh\""},
         Breakage{"unknown animation event", edit("anim/examples/boxer_punch.clip.json", "\"Check4Hit\"", "\"Chek4Hit\""),
                  "anim/examples/boxer_punch.clip.json: /events/1/call: expected an operation that a component answers, "
                  "got \"Chek4Hit\""}));

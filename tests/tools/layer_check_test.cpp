@@ -59,6 +59,8 @@ TEST(LayerCheck, NamesTheFileLineAndRuleOfEveryIncludeAgainstTheTable) {
          "engine/render/gl.h:2: includes <GL/glew.h>: an engine header shows no library type"},
         {"a library in the game", {{"game/units/body.cpp", "#include <btBulletDynamicsCommon.h>\n"}}, 1,
          "game/units/body.cpp:1: includes <btBulletDynamicsCommon.h>: library headers belong to the engine's .cpp"},
+        {"a path relative to the file", {{"engine/render/mesh.cpp", "#include \"renderer.h\"\n"}}, 1,
+         "engine/render/mesh.cpp:1: includes \"renderer.h\": name it from the checkout"},
         {"a table that rests a floor on one above it",
          {{"docs/architecture.md", "| Folder | Rests on |\n|---|---|\n| `engine/core` | `engine/ui` |\n"
                                    "| `engine/ui` | `engine/core` |\n"}},

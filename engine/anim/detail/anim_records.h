@@ -13,7 +13,7 @@
 
 #include "engine/anim/clip.h"
 #include "engine/anim/controller.h"
-#include "engine/core/detail/field_json.h"
+#include "engine/core/record_file.h"
 #include "engine/core/fields.h"
 
 namespace sb {
@@ -185,15 +185,10 @@ struct ControllerFile {
 
 // A file's text; `ok` is false when it cannot be read.
 std::string readText(const std::string& file, bool& ok);
-// Problem lines as one error text, a line each.
-std::string joined(const std::vector<std::string>& lines);
-
-// Reads a whole file's text into a record; problems go to `sink`.
-bool readRecordText(std::string_view text, detail::ContentSink& sink, const detail::VisitFn& visit);
 
 // A clip from its record; problems at `where` (its place in the file) go to `sink`.
 std::shared_ptr<AnimationClip> buildClip(const ClipFile& f, const std::string& where, std::string name,
-                                         detail::ContentSink& sink);
+                                         ContentProblems& sink);
 
 // Remembers a clip read from `source` at `where`, for the check of its event names.
 void rememberClip(const std::shared_ptr<AnimationClip>& clip, const std::string& source, std::string where);

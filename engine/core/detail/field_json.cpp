@@ -475,6 +475,7 @@ public:
     void value(const char* name, bool& v) override { put(name, v); }
     void value(const char* name, int& v) override { put(name, v); }
     void value(const char* name, float& v) override { put(name, number(v)); }
+    void value(const char* name, double& v) override { put(name, v); }
     void value(const char* name, std::string& v) override { put(name, v); }
     void value(const char* name, Vec2& v) override { put(name, Json::array({number(v.x), number(v.y)})); }
     void value(const char* name, Vec3& v) override { put(name, Json::array({number(v.x), number(v.y), number(v.z)})); }

@@ -56,9 +56,9 @@ bool Physics::Impl::stillTouching(const Ref<Collider>& a, const Ref<Collider>& b
 void Physics::Impl::tell(SceneObject& object, Collider& other) {
     ObjectRef self(&object);
     Ref<Collider> otherRef(&other);
-    for (size_t i = 0; i < object.components().size(); ++i) {
-        Component* c = object.components()[i].get();
-        if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+    for (const Ref<Component>& r : object.componentRefs()) {
+        Component* c = r.get();
+        if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         c->onTriggerEnter(other);
         if (!self || !otherRef) return;
     }

@@ -157,6 +157,23 @@ TEST_F(AnimAnimator, ExitTimeWaitsForTheNormalizedTime) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// Transitions are tried before each step with the time the state has reached: one whose
+// exit time a step reaches exactly is taken on the next step, not a step later.
+TEST_F(AnimAnimator, AnExitTimeReachedExactlyIsTakenOnTheNextStep) {
+    struct Case { float exitTime, dt; int reachedOnFrame; };
+    const Case cases[] = {{0.75f, 1.0f / 64, 48}, {0.5f, 0.125f, 4}, {1.0f, 0.25f, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "exit time " << c.exitTime << ", frames of " << c.dt << " s");
+        use(concat(R"({"states": [{"name": "Attack", "clip": {"length": 1}}, {"name": "Idle"}],
+                       "transitions": [{"from": "Attack", "to": "Idle", "exitTime": )", c.exitTime, "}]}"));
+        frames(c.reachedOnFrame, c.dt);
+        EXPECT_EQ(animator->currentStateName(), "Attack");
+        EXPECT_EQ(animator->normalizedTime(), double(c.exitTime));
+        frames(1, c.dt);
+        EXPECT_EQ(animator->currentStateName(), "Idle");
+    }
+}
+
 TEST_F(AnimAnimator, AnyStateTransitionsAndTransitionsToSelf) {
     for (bool toSelf : {false, true}) {
         use(concat(R"({"parameters": {"Hit": "trigger", "Walk": false},
@@ -246,6 +263,30 @@ TEST_F(AnimAnimator, EventsAtTheStartAndEndOfAClipThatDoesNotLoop) {
     animator->setTrigger("Again");
     world.runSeconds(1);
     EXPECT_EQ(log->calls, (std::vector<std::string>{"start", "end", "start", "end"}));
+}
+
+// Frame lengths that sum exactly, so a step ends right on the event.
+TEST_F(AnimAnimator, AnEventOnAStepBoundaryOfAClipThatDoesNotLoopFiresOnceOnTheStepReachingIt) {
+    struct Case { float at, dt; int frame; };
+    const Case cases[] = {{0.25f, 1.0f / 64, 16}, {0.5f, 0.125f, 4}, {1.0f, 0.25f, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "event at " << c.at << " s, frames of " << c.dt << " s");
+        World w;
+        auto* events = w.create("Model")->add<EventLog>();
+        auto* a = events->object().add<Animator>();
+        std::string error;
+        auto controller = parseController(concat(R"({"states": [{"name": "Once", "clip": {"length": 1, "events": [
+            {"time": )", c.at, R"(, "call": "Ready"}]}}]})"), "test.controller.json", error);
+        ASSERT_NE(controller, nullptr) << error;
+        a->controller = AssetRef<AnimatorController>(controller);
+        int firstHeard = 0;
+        for (int frame = 1; frame <= c.frame + 8; ++frame) {
+            w.frame(c.dt);
+            if (!firstHeard && !events->calls.empty()) firstHeard = frame;
+        }
+        EXPECT_EQ(firstHeard, c.frame);
+        EXPECT_EQ(events->calls, std::vector<std::string>{"Ready"});
+    }
 }
 
 TEST_F(AnimAnimator, AnEventThatDestroysTheUnitEndsTheStep) {

@@ -45,6 +45,15 @@ TEST(Frame, PhasesRunInOrder) {
     EXPECT_EQ(trace(), expected);
 }
 
+TEST(Frame, AHookRemovingItselfSkipsNoOtherHook) {
+    World world;
+    int owner = 0, ranAfter = 0;
+    world.addHook(Phase::FrameStart, [&] { world.removeHooks(&owner); }, &owner);
+    world.addHook(Phase::FrameStart, [&] { ++ranAfter; });
+    world.runFrames(2);
+    EXPECT_EQ(ranAfter, 2);
+}
+
 TEST(Frame, FixedStepsFollowScaledTimeWithACap) {
     World world;
     int steps = 0;
@@ -63,6 +72,23 @@ TEST(Frame, FixedStepsFollowScaledTimeWithACap) {
     world.frame(0.3f);  // a stall: capped, not caught up
     EXPECT_EQ(steps, world.time().maxFixedStepsPerFrame);
     EXPECT_GE(world.time().frameCount, 31);
+}
+
+TEST(Frame, PausingFromAFrameStartHookKeepsGameAndFixedTimeTogether) {
+    World world;
+    int frame = 0;
+    // A pause button clicked on frame 10 of every 30, resumed on frame 20.
+    world.addHook(Phase::FrameStart, [&] {
+        if (frame % 30 == 10) world.time().timeScale = 0;
+        if (frame % 30 == 20) world.time().timeScale = 1;
+        ++frame;
+    });
+    for (int pause = 0; pause < 6; ++pause) {
+        world.runFrames(30, 1.0f / 60.0f);
+        const Time& t = world.time();
+        EXPECT_GE(t.time - t.fixedTime, -1e-6) << "after pause " << pause;
+        EXPECT_LT(t.time - t.fixedTime, double(t.fixedDeltaTime)) << "after pause " << pause;
+    }
 }
 
 TEST(Frame, TimeClocksAdvance) {

@@ -62,6 +62,23 @@ TEST(Messages, WrongArgumentKindIsAnErrorNotACall) {
     EXPECT_TRUE(log.containsError("cannot take a text"));
 }
 
+struct QuitsOnReady : Component {
+    template <class Visit> void fields(Visit&) {}
+    void ready() { world().destroyImmediate(this); }
+};
+[[maybe_unused]] static const auto quitsType =
+    registerComponent<QuitsOnReady>("TestQuitsOnReady").answers("Ready", &QuitsOnReady::ready);
+
+TEST(Messages, AHandlerRemovingItsOwnComponentAtOnceSkipsNoOtherReceiver) {
+    World world;
+    SceneObject* o = world.create("o");
+    o->add<QuitsOnReady>();
+    auto* after = o->add<Listener>();
+    EXPECT_TRUE(o->send("Ready"));
+    EXPECT_EQ(after->got, std::vector<std::string>{"ready"});
+    EXPECT_EQ(o->components().size(), 1u);
+}
+
 TEST(Messages, InactiveObjectsReceiveNothing) {
     World world;
     auto* l = world.create("o")->add<Listener>();
@@ -90,6 +107,16 @@ TEST(DelayedCalls, FireOnGameTimeInDueOrderAndCanBeCancelled) {
     l->cancelInvokes();
     world.runFrames(20, 0.02f);
     EXPECT_EQ(l->got.size(), 2u);
+}
+
+TEST(DelayedCalls, DueInOneFrameTheyFireInDueOrderNotInTheOrderScheduled) {
+    World world;
+    auto* l = world.create("o")->add<Listener>();
+    l->invoke("Say", 0.05f, "third");
+    l->invoke("Say", 0.03f, "first");
+    l->invoke("Say", 0.03f, "second");  // a tie keeps the order scheduled
+    world.frame(0.1f);
+    EXPECT_EQ(l->got, (std::vector<std::string>{"say first", "say second", "say third"}));
 }
 
 TEST(DelayedCalls, FollowTheTimeScaleAndDieWithTheirComponent) {

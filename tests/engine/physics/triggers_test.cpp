@@ -26,6 +26,19 @@ TEST_F(PhysicsTriggers, WalkingThroughATriggerEntersOnceOnBothSidesEachTime) {
     EXPECT_EQ(entries, (V{"Area < Player", "Player < Area", "Area < Player", "Player < Area"}));
 }
 
+// A crate's flat face pressed into an area touches it at several points in one step.
+TEST_F(PhysicsTriggers, TouchedAtSeveralPointsAtOnceIsEnteredOnce) {
+    logEntries(&box("Area", {0, 1, 0}, {2, 2, 2}, "Default", true)->object());
+    SceneObject* crate = &box("Crate", {-1.8f, 1, 0}, {1, 1, 1})->object();
+    crate->add<PhysicsBody>()->isKinematic = true;
+    logEntries(crate);
+    steps(1);
+    EXPECT_EQ(entries, V{});
+    crate->setPosition({-1.3f, 1, 0});  // 0.2 deep across the whole face
+    steps(3);
+    EXPECT_EQ(entries, (V{"Area < Crate", "Crate < Area"}));
+}
+
 TEST_F(PhysicsTriggers, StaticCollidersNeverTriggerEachOther) {
     logEntries(&box("Area", {0, 0, 0}, {2, 2, 2}, "Default", true)->object());
     logEntries(&box("Rock", {0, 0, 0}, {1, 1, 1})->object());

@@ -54,6 +54,32 @@ TEST_F(LevelInitTest, CreatesNothingUnlessAsked) {
     EXPECT_EQ(rootsNamed("Music"), 0u);
 }
 
+TEST_F(LevelInitTest, EachFlagCreatesItsOwnServiceAndNoOther) {
+    writeSettings(1, 60);
+    struct Case { const char* flag; bool audio, input, ui, camera; };
+    const Case cases[] = {{"createAudioPlayer", true, false, false, false},
+                          {"createInputManager", false, true, false, false},
+                          {"createUI", false, false, true, false},
+                          {"createGameCamera", false, false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        sb::World w;
+        {
+            sb::World::BuildScope build(w);
+            auto* init = w.create("LevelInit")->add<LevelInit>();
+            init->createAudioPlayer = c.audio;
+            init->createInputManager = c.input;
+            init->createUI = c.ui;
+            init->createGameCamera = c.camera;
+        }
+        w.runFrames(1);
+        EXPECT_EQ(w.findAllActive<AudioPlayer>().size(), size_t(c.audio));
+        EXPECT_EQ(w.findAllActive<InputManager>().size(), size_t(c.input));
+        EXPECT_EQ(w.findAllActive<UIManager>().size(), size_t(c.ui));
+        EXPECT_EQ(w.findAllActive<CameraFollow>().size(), size_t(c.camera));
+    }
+}
+
 // Services placed in the scene, or kept from an earlier one, are not doubled, and a
 // sound player the scene brought is left to play its own music.
 TEST_F(LevelInitTest, ASceneThatHoldsTheServicesGetsNoSecondAndNoLevelMusic) {

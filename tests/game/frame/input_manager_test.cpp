@@ -166,6 +166,31 @@ TEST(InputManager, KeyboardDoubleTapNeedsTheSameActionWithinTheWindow) {
     }
 }
 
+TEST(InputManager, DoubleTapBoundaryHoldsAtAnyPointOfPlay) {
+    // Presses at decimal clock times, as a player sees them: 1.8 - 1.5 is not a hair under 0.3.
+    struct Case { double first; double gap; bool doubleTap; };
+    const Case cases[] = {
+        {1.5, 0.299, true},    {1.5, 0.3, false},
+        {60.7, 0.299, true},   {60.7, 0.3, false},
+        {3600.1, 0.299, true}, {3600.1, 0.3, false},  // after an hour of play
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.manager->keyBoardControls = {bind("Right", Key::RightArrow)};
+        Listener listener(rig.world);
+        auto pressAt = [&](double t) {
+            rig.world.time().time = t;
+            rig.feed.tap(Key::RightArrow);
+            rig.world.frame(0);  // the press is seen at exactly t
+        };
+        pressAt(c.first);
+        pressAt(c.first + c.gap);
+        ASSERT_EQ(listener.directions.size(), 2u);
+        EXPECT_FALSE(listener.directions[0].doubleTap);
+        EXPECT_EQ(listener.directions[1].doubleTap, c.doubleTap) << c.first << " s, then " << c.gap << " s later";
+    }
+}
+
 TEST(InputManager, KeyboardDirectionComesFromHeldKeysUnscaled) {
     struct Case { std::vector<Key> held; sb::Vec2 dir; };
     const Case cases[] = {

@@ -25,11 +25,12 @@ protected:
     float opacity() const { return img->color().a; }
 };
 
-TEST_F(UIFaderTest, FadeInWaitsTenFramesThenRevealsOverGameTimeAndSwitchesTheImageOff) {
+TEST_F(UIFaderTest, FadeInHoldsItsStartForTenFramesThenRevealsOverGameTimeAndSwitchesTheImageOff) {
+    img->setEnabled(false);
     fader->Fade(UIFader::FADE::FadeIn, 0.5f, 3.0f);  // the start delay changes nothing
-    world.runFrames(9, kFrame);
-    EXPECT_FLOAT_EQ(opacity(), 0.4f);  // untouched during the wait
-    world.frame(kFrame);
+    EXPECT_TRUE(img->enabled());
+    EXPECT_FLOAT_EQ(opacity(), 1.0f);  // at once, before anything is drawn
+    world.runFrames(10, kFrame);
     EXPECT_FLOAT_EQ(opacity(), 1.0f);
     EXPECT_TRUE(img->enabled());
     world.runFrames(15, kFrame);  // a quarter second: half way

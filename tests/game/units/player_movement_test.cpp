@@ -235,8 +235,8 @@ TEST_F(PlayerMovementTest, LandingStopsDeadAndHoldsTheGroundMovesForTheRecoveryT
     EXPECT_NEAR(velocity().z, 0, 1e-4f);
     EXPECT_FALSE(anim->getBool("JumpInProgress"));
     EXPECT_FALSE(anim->getBool("Falling"));
-    const float landedAt = pm->landTime;
-    EXPECT_NEAR(landedAt, float(world.time().fixedTime), 1e-4f);
+    const double landedAt = pm->landTime;
+    EXPECT_EQ(landedAt, world.time().fixedTime);
 
     // Inputs still count during the recovery, but the feet stay put.
     direction({-1, 0});
@@ -249,6 +249,29 @@ TEST_F(PlayerMovementTest, LandingStopsDeadAndHoldsTheGroundMovesForTheRecoveryT
     EXPECT_EQ(current(), UNITSTATE::IDLE);
     EXPECT_NEAR(velocity().x, 3, 1e-4f);
     EXPECT_EQ(pm->landTime, landedAt);
+}
+
+// The recovery ends on the first step more than landRecoveryTime after touch-down: with
+// 0.02 s steps the fifth (0.1 s exactly) still recovers and the sixth walks again.
+TEST_F(PlayerMovementTest, LandingRecoveryEndsOnTheSixthStepEarlyAndAfterAnHour) {
+    settled();
+    for (double clock : {0.0, 3600.05, 3601.0}) {
+        SCOPED_TRACE(testing::Message() << "landing near " << clock << " s of play");
+        if (clock > 0) world.time().time = world.time().fixedTime = clock;
+        jumpAndWaitForTheAir();
+        direction({-1, 0});
+        ASSERT_TRUE(stepUntilLanded());
+        int recovered = 0;
+        for (int step = 1; step <= 8 && !recovered; ++step) {
+            steps(1);
+            if (current() != UNITSTATE::LAND) recovered = step;
+        }
+        EXPECT_EQ(recovered, 6);
+        EXPECT_EQ(current(), UNITSTATE::IDLE);
+        EXPECT_NEAR(velocity().x, 3, 1e-4f) << "walks on the step that ends it";
+        direction({0, 0});
+        steps(2);
+    }
 }
 
 TEST_F(PlayerMovementTest, PressingIntoAWallStopsAndEndsTheRun) {

@@ -17,6 +17,7 @@
 #include "engine/physics/physics_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "game/audio/sound_player_fixture.h"
 #include "game/camera/cam_shake.h"
 
@@ -308,6 +309,33 @@ TEST_F(UnitAnimatorTest, FlickerBlinksFasterForTwoSecondsThenHidesAndDestroysThe
     EXPECT_GT(late, early);
 
     world.runSeconds(0.15f, kFrame);
+    EXPECT_FALSE(unit);
+}
+
+// Whatever draws the unit blinks together: the model's meshes, its particles (a
+// weapon's glow) and what hangs on the root beside the model (its shadow).
+TEST_F(UnitAnimatorTest, FlickerHidesAndShowsEveryRendererOfTheUnitTogether) {
+    makeUnit("Enemy");
+    auto* torso = world.create("Body", model)->add<sb::MeshRenderer>();
+    auto* glow = world.create("Glow", model)->add<sb::ParticleSystem>();
+    glow->looping = true;
+    auto* shadow = world.create("Shadow", root)->add<sb::MeshRenderer>();
+    auto* spare = world.create("Spare", root)->add<sb::ParticleSystem>();
+    spare->setEnabled(false);
+    sb::ObjectRef unit = root;
+
+    ua->FlickerCoroutine(0);
+    int shownFrames = 0, hiddenFrames = 0;
+    for (int i = 0; i < 110 && unit; ++i) {
+        world.frame(kFrame);
+        EXPECT_EQ(glow->enabled(), torso->enabled()) << "frame " << i;
+        EXPECT_EQ(shadow->enabled(), torso->enabled()) << "frame " << i;
+        EXPECT_FALSE(spare->enabled()) << "frame " << i;
+        (torso->enabled() ? shownFrames : hiddenFrames)++;
+    }
+    EXPECT_GT(shownFrames, 20);
+    EXPECT_GT(hiddenFrames, 20);
+    world.runSeconds(0.3f, kFrame);
     EXPECT_FALSE(unit);
 }
 

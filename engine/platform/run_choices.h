@@ -1,0 +1,21 @@
+#pragma once
+// What the command line may choose for a run as the game's menus would (the current
+// level, the character). The game says how it takes them; the app hands them over
+// before the first scene loads.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sb {
+
+class World;
+
+struct RunChoices {
+    std::optional<int> level;  // a level id
+    std::string player;        // a character's name
+};
+
+// False with `error` naming the option and what is wrong with its value.
+using RunChoicesHandler = std::function<bool(World&, const RunChoices&, std::string& error)>;
+
+}  // namespace sb
