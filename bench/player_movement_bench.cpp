@@ -46,11 +46,11 @@ void BM_PlayerMovementStep(benchmark::State& state) {
     long frame = 0;
     for (auto _ : state) {
         // Back and forth, so every stretch has a turn in it.
-        if (frame % 100 == 0) InputManager::onDirectionInputEvent.raise({(frame / 100) % 2 ? -1.0f : 1.0f, 0}, false);
+        if (frame % 100 == 0) InputManager::onDirectionInputEvent(world).raise({(frame / 100) % 2 ? -1.0f : 1.0f, 0}, false);
         world.frame(0.02f);
         ++frame;
     }
-    InputManager::onDirectionInputEvent.raise({0, 0}, false);
+    InputManager::onDirectionInputEvent(world).raise({0, 0}, false);
 }
 BENCHMARK(BM_PlayerMovementStep)->Arg(0)->Arg(64)->Arg(512);
 

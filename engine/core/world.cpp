@@ -6,11 +6,7 @@
 
 namespace sb {
 
-namespace {
-World* currentWorld = nullptr;
-}
-
-World::World() : routines_(*this) { currentWorld = this; }
+World::World() : routines_(*this) {}
 
 World::~World() {
     // Safe references: an onDestroy may destroy other roots at once.
@@ -21,10 +17,7 @@ World::~World() {
     delayedCalls_.clear();
     hooks_.clear();
     services_.clear();
-    if (currentWorld == this) currentWorld = nullptr;
 }
-
-World* World::current() { return currentWorld; }
 
 SceneObject* World::create(std::string name, SceneObject* parent) {
     if (parent && parent->destroyState_ == 2) parent = nullptr;
@@ -296,7 +289,6 @@ void World::runDeferredDestruction() {
 }
 
 void World::frame(float realDelta) {
-    currentWorld = this;
     Time& t = time_;
     ++t.frameCount;
     t.realtimeSinceStartup += realDelta;

@@ -33,9 +33,6 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world most recently made (the game runs one at a time).
-    static World* current();
-
     Time& time() { return time_; }
     const Time& time() const { return time_; }
 

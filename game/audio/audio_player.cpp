@@ -56,7 +56,7 @@ constexpr float kPositionedMinDistance = 4;  // units of full volume around a po
 }  // namespace
 
 void AudioPlayer::awake() {
-    GlobalAudioPlayer::audioPlayer = this;
+    GlobalAudioPlayer::of(world()).audioPlayer = this;
     source = get<sb::AudioSource>();
     if (!source) sb::logError("AudioPlayer on '", object().path(), "': no AudioSource on its object; plain sounds stay silent");
     if (auto settings = GameSettings::Load()) {

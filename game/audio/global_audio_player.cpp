@@ -1,19 +1,25 @@
 #include "game/audio/global_audio_player.h"
 
+#include "engine/core/world.h"
 #include "game/audio/audio_player.h"
 
-void GlobalAudioPlayer::PlaySFX(const std::string& sfxName) {
+GlobalAudioPlayer& GlobalAudioPlayer::of(sb::World& world) {
+    if (auto* s = world.service<GlobalAudioPlayer>()) return *s;
+    return world.setService(std::make_unique<GlobalAudioPlayer>());
+}
+
+void GlobalAudioPlayer::PlaySFX(const std::string& sfxName) const {
     if (AudioPlayer* p = audioPlayer.get(); p && !sfxName.empty()) p->playSFX(sfxName);
 }
 
-void GlobalAudioPlayer::PlaySFXAtPosition(const std::string& sfxName, sb::Vec3 position) {
+void GlobalAudioPlayer::PlaySFXAtPosition(const std::string& sfxName, sb::Vec3 position) const {
     if (AudioPlayer* p = audioPlayer.get(); p && !sfxName.empty()) p->playSFXAtPosition(sfxName, position);
 }
 
-void GlobalAudioPlayer::PlaySFXAtPosition(const std::string& sfxName, sb::Vec3 position, sb::SceneObject* parent) {
+void GlobalAudioPlayer::PlaySFXAtPosition(const std::string& sfxName, sb::Vec3 position, sb::SceneObject* parent) const {
     if (AudioPlayer* p = audioPlayer.get(); p && !sfxName.empty()) p->playSFXAtPosition(sfxName, position, parent);
 }
 
-void GlobalAudioPlayer::PlayMusic(const std::string& musicName) {
+void GlobalAudioPlayer::PlayMusic(const std::string& musicName) const {
     if (AudioPlayer* p = audioPlayer.get()) p->playMusic(musicName);
 }

@@ -6,4 +6,4 @@
 
 [[maybe_unused]] static const auto playSfxOnStartType = sb::registerComponent<PlaySFXOnStart>("PlaySFXOnStart");
 
-void PlaySFXOnStart::start() { GlobalAudioPlayer::PlaySFXAtPosition(sfx, object().position(), &object()); }
+void PlaySFXOnStart::start() { GlobalAudioPlayer::of(world()).PlaySFXAtPosition(sfx, object().position(), &object()); }

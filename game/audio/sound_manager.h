@@ -5,7 +5,8 @@
 
 class SoundManager : public sb::Component {
 public:
-    static inline sb::Ref<SoundManager> instance;
+    // The world's first sound manager while it lives.
+    static sb::Ref<SoundManager>& instance(sb::World& world);
 
     template <class Visit> void fields(Visit&) {}
 

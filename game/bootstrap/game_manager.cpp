@@ -11,10 +11,19 @@
 
 [[maybe_unused]] static const auto gameManagerType = sb::registerComponent<GameManager>("GameManager");
 
+namespace {
+struct LatestGameManager { sb::Ref<GameManager> ref; };
+}  // namespace
+
+sb::Ref<GameManager>& GameManager::instance(sb::World& world) {
+    if (auto* s = world.service<LatestGameManager>()) return s->ref;
+    return world.setService(std::make_unique<LatestGameManager>()).ref;
+}
+
 void GameManager::start() {
-    instance = this;
+    instance(world()) = this;
     if (auto settings = GameSettings::Load()) time().timeScale = settings->timeScale;
-    buildLevel(GlobalGameSettings::currentLevelId);
+    buildLevel(GlobalGameSettings::of(world()).currentLevelId);
     buildEnvironment();
 }
 

@@ -18,8 +18,8 @@ public:
     std::vector<sb::Color> environmentLightsEquator;
     std::vector<sb::Color> environmentLightsGround;
 
-    // The most recently started game manager.
-    static inline sb::Ref<GameManager> instance;
+    // The world's most recently started game manager.
+    static sb::Ref<GameManager>& instance(sb::World& world);
 
     template <class Visit> void fields(Visit& v) {
         v("levels", levels);

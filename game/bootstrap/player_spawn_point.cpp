@@ -11,10 +11,11 @@
 
 void PlayerSpawnPoint::start() {
     // The menus' sound manager has outlived its scenes; a level brings its own sounds.
-    if (SoundManager* menuSounds = SoundManager::instance.get()) world().destroy(&menuSounds->object());
+    if (SoundManager* menuSounds = SoundManager::instance(world()).get()) world().destroy(&menuSounds->object());
 
-    if (GlobalGameSettings::Player1Prefab)
-        loadPlayer(GlobalGameSettings::Player1Prefab);
+    const sb::TemplateRef& chosen = GlobalGameSettings::of(world()).Player1Prefab;
+    if (chosen)
+        loadPlayer(chosen);
     else if (defaultPlayerPrefab)
         loadPlayer(defaultPlayerPrefab);
     else

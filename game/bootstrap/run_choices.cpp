@@ -55,7 +55,7 @@ std::string characterNames() {
 
 }  // namespace
 
-bool takeRunChoices(sb::World&, std::optional<int> level, const std::string& playerName, std::string& error) {
+bool takeRunChoices(sb::World& world, std::optional<int> level, const std::string& playerName, std::string& error) {
     if (level) {
         int count = levelCount();
         if (*level < 0 || *level >= count) {
@@ -73,7 +73,8 @@ bool takeRunChoices(sb::World&, std::optional<int> level, const std::string& pla
             return false;
         }
     }
-    if (level) GlobalGameSettings::currentLevelId = *level;
-    if (player) GlobalGameSettings::Player1Prefab = player;
+    GlobalGameSettings& run = GlobalGameSettings::of(world);
+    if (level) run.currentLevelId = *level;
+    if (player) run.Player1Prefab = player;
     return true;
 }

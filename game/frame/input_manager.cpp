@@ -6,6 +6,25 @@
 
 [[maybe_unused]] static const auto inputManagerType = sb::registerComponent<InputManager>("InputManager");
 
+namespace {
+struct InputShared {
+    InputEventHandler onInputEvent;
+    DirectionInputEventHandler onDirectionInputEvent;
+    bool defendKeyDown = false;
+};
+
+InputShared& shared(sb::World& world) {
+    if (auto* s = world.service<InputShared>()) return *s;
+    return world.setService(std::make_unique<InputShared>());
+}
+}  // namespace
+
+InputEventHandler& InputManager::onInputEvent(sb::World& world) { return shared(world).onInputEvent; }
+DirectionInputEventHandler& InputManager::onDirectionInputEvent(sb::World& world) {
+    return shared(world).onDirectionInputEvent;
+}
+bool& InputManager::defendKeyDown(sb::World& world) { return shared(world).defendKeyDown; }
+
 void InputManager::awake() {
     // The phone build plays by touch; the desktop sets its own source afterwards.
     inputType = INPUTTYPE::TOUCHSCREEN;
@@ -20,38 +39,38 @@ void InputManager::KeyboardControls(const sb::Input& input) {
     float x = 0, y = 0;
     bool doubleTap = false;
     for (const auto& c : keyBoardControls) {
-        if (!onInputEvent.hasSubscribers()) return;
+        if (!onInputEvent(world()).hasSubscribers()) return;
         if (!c) continue;
         if (input.getKeyDown(c->key)) {
             doubleTap = DetectDoubleTap(c->Action);
-            onInputEvent.raise(c->Action, BUTTONSTATE::PRESS);
+            onInputEvent(world()).raise(c->Action, BUTTONSTATE::PRESS);
         }
-        if (input.getKeyUp(c->key)) onInputEvent.raise(c->Action, BUTTONSTATE::RELEASE);
+        if (input.getKeyUp(c->key)) onInputEvent(world()).raise(c->Action, BUTTONSTATE::RELEASE);
         if (input.getKey(c->key)) {
             if (c->Action == "Left") x = -1;
             else if (c->Action == "Right") x = 1;
             else if (c->Action == "Up") y = 1;
             else if (c->Action == "Down") y = -1;
         }
-        if (c->Action == "Defend") defendKeyDown = input.getKey(c->key);
+        if (c->Action == "Defend") defendKeyDown(world()) = input.getKey(c->key);
     }
     DirectionEvent({x, y}, doubleTap);
 }
 
 void InputManager::JoypadControls(const sb::Input& input) {
-    if (!onInputEvent.hasSubscribers()) return;
+    if (!onInputEvent(world()).hasSubscribers()) return;
     for (const auto& c : joypadControls) {
         if (!c) continue;
-        if (input.getKeyDown(c->key)) onInputEvent.raise(c->Action, BUTTONSTATE::PRESS);
-        if (c->Action == "Defend") defendKeyDown = input.getKey(c->key);
+        if (input.getKeyDown(c->key)) onInputEvent(world()).raise(c->Action, BUTTONSTATE::PRESS);
+        if (c->Action == "Defend") defendKeyDown(world()) = input.getKey(c->key);
     }
     sb::Vec2 stick{input.getAxis(sb::kAxisLeftRight), input.getAxis(sb::kAxisUpDown)};
     DirectionEvent(stick.normalized(), false);
 }
 
 void InputManager::OnTouchScreenInputEvent(const std::string& action, BUTTONSTATE buttonState) {
-    if (onInputEvent.hasSubscribers()) onInputEvent.raise(action, buttonState);
-    if (action == "Defend") defendKeyDown = buttonState == BUTTONSTATE::PRESS;
+    if (onInputEvent(world()).hasSubscribers()) onInputEvent(world()).raise(action, buttonState);
+    if (action == "Defend") defendKeyDown(world()) = buttonState == BUTTONSTATE::PRESS;
 }
 
 void InputManager::OnTouchScreenJoystickEvent(sb::Vec2 joystickDir) {
@@ -59,7 +78,7 @@ void InputManager::OnTouchScreenJoystickEvent(sb::Vec2 joystickDir) {
 }
 
 void InputManager::DirectionEvent(sb::Vec2 dir, bool doubleTapActive) {
-    if (onDirectionInputEvent.hasSubscribers()) onDirectionInputEvent.raise(dir, doubleTapActive);
+    if (onDirectionInputEvent(world()).hasSubscribers()) onDirectionInputEvent(world()).raise(dir, doubleTapActive);
 }
 
 bool InputManager::DetectDoubleTap(const std::string& action) {

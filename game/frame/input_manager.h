@@ -1,8 +1,8 @@
 #pragma once
 // Turns keyboard, joypad and touch input into the two events the game listens to: a
 // named action with a button state, and a movement direction with a double-tap flag.
-// The events and defendKeyDown are class-wide, so listeners never hold a manager and
-// they outlive scene changes.
+// The events and defendKeyDown are class-wide within a world, so listeners never hold a
+// manager and they outlive scene changes, while another world has its own.
 #include <memory>
 #include <span>
 #include <string>
@@ -37,9 +37,9 @@ public:
     double lastInputTime = 0;     // game time of the last press the detector saw, s
     std::string lastInputAction;
 
-    static inline InputEventHandler onInputEvent;
-    static inline DirectionInputEventHandler onDirectionInputEvent;
-    static inline bool defendKeyDown = false;
+    static InputEventHandler& onInputEvent(sb::World& world);
+    static DirectionInputEventHandler& onDirectionInputEvent(sb::World& world);
+    static bool& defendKeyDown(sb::World& world);
 
     template <class Visit> void fields(Visit& v) {
         v("inputType", inputType);

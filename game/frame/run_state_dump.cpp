@@ -7,14 +7,15 @@
 #include "game/frame/global_game_settings.h"
 
 [[maybe_unused]] static const bool dumpsRunValues = [] {
-    sb::addStateDumpSection("run", [](sb::World&, sb::FieldVisitor& v) {
+    sb::addStateDumpSection("run", [](sb::World& world, sb::FieldVisitor& v) {
         if (auto settings = GameSettings::Load(); settings && v.beginRecord("settings")) {
             settings->fields(v);
             v.endRecord();
         }
-        int level = GlobalGameSettings::currentLevelId;
-        sb::TemplateRef player = GlobalGameSettings::Player1Prefab;
-        auto levels = GlobalGameSettings::LevelData;
+        const GlobalGameSettings& run = GlobalGameSettings::of(world);
+        int level = run.currentLevelId;
+        sb::TemplateRef player = run.Player1Prefab;
+        auto levels = run.LevelData;
         v("currentLevelId", level);
         v("Player1Prefab", player);
         v("LevelData", levels);

@@ -8,9 +8,9 @@
 
 [[maybe_unused]] static const auto pauseControlType = sb::registerComponent<PauseControl>("PauseControl");
 
-void PauseControl::onEnable() { InputManager::onInputEvent.subscribe(this, &PauseControl::OnInputEvent); }
+void PauseControl::onEnable() { InputManager::onInputEvent(world()).subscribe(this, &PauseControl::OnInputEvent); }
 
-void PauseControl::onDisable() { InputManager::onInputEvent.unsubscribe(this); }
+void PauseControl::onDisable() { InputManager::onInputEvent(world()).unsubscribe(this); }
 
 void PauseControl::OnInputEvent(const std::string& inputAction, BUTTONSTATE buttonState) {
     if (buttonState != BUTTONSTATE::PRESS || inputAction != action) return;

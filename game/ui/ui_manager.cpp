@@ -126,8 +126,9 @@ void UIManager::Home() {
 }
 
 void UIManager::Next() {
-    GlobalGameSettings::currentLevelId += 1;
-    if (GlobalGameSettings::currentLevelId >= kLevelCount) GlobalGameSettings::currentLevelId = 0;
+    int& currentLevelId = GlobalGameSettings::of(world()).currentLevelId;
+    currentLevelId += 1;
+    if (currentLevelId >= kLevelCount) currentLevelId = 0;
     sb::SceneManager::of(world()).loadScene("01_Game");
     EnableAdsCallerEnd();
 }

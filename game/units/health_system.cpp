@@ -5,15 +5,23 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "game/audio/global_audio_player.h"
 
 [[maybe_unused]] static const auto healthSystemType = sb::registerComponent<HealthSystem>("HealthSystem");
 
 namespace {
 
+struct HealthChange { sb::Event<float, sb::SceneObject*> event; };
+
 int clampHp(int hp, int maxHp) { return std::max(0, std::min(hp, maxHp)); }
 
 }  // namespace
+
+sb::Event<float, sb::SceneObject*>& HealthSystem::onHealthChange(sb::World& world) {
+    if (auto* s = world.service<HealthChange>()) return s->event;
+    return world.setService(std::make_unique<HealthChange>()).event;
+}
 
 void HealthSystem::awake() {
     // The announcement divides by it.
@@ -28,7 +36,7 @@ void HealthSystem::start() { SendUpdateEvent(); }
 
 void HealthSystem::SubstractHealth(int damage) {
     if (!invulnerable) {
-        GlobalAudioPlayer::PlaySFX("PlayerHit");
+        GlobalAudioPlayer::of(world()).PlaySFX("PlayerHit");
         CurrentHp = clampHp(CurrentHp - damage, MaxHp);
         // Sent on every subtraction that ends at 0; the death handlers deal with repeats.
         if (CurrentHp == 0) object().send("Death");
@@ -42,6 +50,7 @@ void HealthSystem::AddHealth(int amount) {
 }
 
 void HealthSystem::SendUpdateEvent() {
-    if (!onHealthChange.hasSubscribers()) return;
-    onHealthChange.raise((1.0f / float(MaxHp)) * float(CurrentHp), &object());
+    auto& event = onHealthChange(world());
+    if (!event.hasSubscribers()) return;
+    event.raise((1.0f / float(MaxHp)) * float(CurrentHp), &object());
 }

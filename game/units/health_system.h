@@ -1,5 +1,5 @@
 #pragma once
-// A unit's hit points. Every change is announced through one class-wide event, and the
+// A unit's hit points. Every change is announced through one world-wide event, and the
 // unit's object gets "Death" each time a subtraction leaves it at 0.
 #include <string>
 
@@ -16,8 +16,8 @@ public:
     std::string PlayerName;                    // shown by the HUD
 
     // (1 / MaxHp) * CurrentHp, 0 dead .. 1 full, and the unit's object. The HUD tells
-    // the player from enemies by the object's tag.
-    static inline sb::Event<float, sb::SceneObject*> onHealthChange;
+    // the player from enemies by the object's tag. One event for all units of a world.
+    static sb::Event<float, sb::SceneObject*>& onHealthChange(sb::World& world);
 
     template <class Visit> void fields(Visit& v) {
         v("MaxHp", MaxHp);

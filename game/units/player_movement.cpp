@@ -36,13 +36,13 @@ sb::Vec3 rotateTowards(sb::Vec3 from, sb::Vec3 to, float maxRadians) {
 }  // namespace
 
 void PlayerMovement::onEnable() {
-    InputManager::onInputEvent.subscribe(this, &PlayerMovement::OnInputEvent);
-    InputManager::onDirectionInputEvent.subscribe(this, &PlayerMovement::OnDirectionInputEvent);
+    InputManager::onInputEvent(world()).subscribe(this, &PlayerMovement::OnInputEvent);
+    InputManager::onDirectionInputEvent(world()).subscribe(this, &PlayerMovement::OnDirectionInputEvent);
 }
 
 void PlayerMovement::onDisable() {
-    InputManager::onInputEvent.unsubscribe(this);
-    InputManager::onDirectionInputEvent.unsubscribe(this);
+    InputManager::onInputEvent(world()).unsubscribe(this);
+    InputManager::onDirectionInputEvent(world()).unsubscribe(this);
 }
 
 void PlayerMovement::start() {
@@ -132,7 +132,7 @@ void PlayerMovement::StartJump() {
         a->SetAnimatorTrigger("JumpUp");
         a->ShowDustEffectJump();
     }
-    if (!jumpUpVoice.empty()) GlobalAudioPlayer::PlaySFXAtPosition(jumpUpVoice, object().position());
+    if (!jumpUpVoice.empty()) GlobalAudioPlayer::of(world()).PlaySFXAtPosition(jumpUpVoice, object().position());
 }
 
 void PlayerMovement::Land() {
@@ -147,8 +147,8 @@ void PlayerMovement::Land() {
         a->SetAnimatorBool("Falling", false);
         a->ShowDustEffectLand();
     }
-    GlobalAudioPlayer::PlaySFX("FootStep");
-    if (!jumpLandVoice.empty()) GlobalAudioPlayer::PlaySFXAtPosition(jumpLandVoice, object().position());
+    GlobalAudioPlayer::of(world()).PlaySFX("FootStep");
+    if (!jumpLandVoice.empty()) GlobalAudioPlayer::of(world()).PlaySFXAtPosition(jumpLandVoice, object().position());
 }
 
 void PlayerMovement::MoveGrounded() {

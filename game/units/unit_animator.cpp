@@ -80,7 +80,7 @@ void UnitAnimator::Check4Hit() {
 }
 
 void UnitAnimator::PlaySFX(const std::string& sfxName) {
-    GlobalAudioPlayer::PlaySFXAtPosition(sfxName, object().position() + sb::Vec3::up());
+    GlobalAudioPlayer::of(world()).PlaySFXAtPosition(sfxName, object().position() + sb::Vec3::up());
 }
 
 void UnitAnimator::CamShake(float intensity) {

@@ -100,7 +100,7 @@ TEST(SoundManager, TheFirstOneSurvivesSceneLoadsAndLaterCopiesRemoveThemselves) 
     sb::SceneObject* first = world.create("MenuSounds");
     first->add<SoundManager>();
     sb::ObjectRef firstRef = first;
-    EXPECT_EQ(SoundManager::instance.get(), first->get<SoundManager>());
+    EXPECT_EQ(SoundManager::instance(world).get(), first->get<SoundManager>());
     EXPECT_TRUE(first->keepOnSceneLoad());
 
     ASSERT_TRUE(sb::SceneManager::of(world).loadSceneNow("00_Startup"));
@@ -111,16 +111,16 @@ TEST(SoundManager, TheFirstOneSurvivesSceneLoadsAndLaterCopiesRemoveThemselves) 
     copy->add<SoundManager>();
     world.frame(kFrame);
     EXPECT_FALSE(copy);
-    EXPECT_EQ(SoundManager::instance.get(), firstRef->get<SoundManager>());
+    EXPECT_EQ(SoundManager::instance(world).get(), firstRef->get<SoundManager>());
 
     // Once a level start has removed it, the next one takes over.
     world.destroy(firstRef.get());
     world.frame(kFrame);
-    EXPECT_FALSE(SoundManager::instance);
+    EXPECT_FALSE(SoundManager::instance(world));
     sb::SceneObject* next = world.create("MenuSounds");
     next->add<SoundManager>();
     world.frame(kFrame);
-    EXPECT_EQ(SoundManager::instance.get(), next->get<SoundManager>());
+    EXPECT_EQ(SoundManager::instance(world).get(), next->get<SoundManager>());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(AudioPlayerTemplate, CarriesTheWholeSoundTable) {
     ASSERT_NE(player, nullptr);
     ASSERT_EQ(player->source.get(), o->get<sb::AudioSource>());
     EXPECT_EQ(player->source->mixerGroup, "SFX");
-    EXPECT_EQ(GlobalAudioPlayer::audioPlayer.get(), player);
+    EXPECT_EQ(GlobalAudioPlayer::of(world).audioPlayer.get(), player);
 
     std::map<std::string, const AudioItem*> byName;
     for (const AudioItem& item : player->AudioList) {
@@ -57,13 +57,13 @@ TEST(AudioPlayerTemplate, PlaysTheGamesSoundsByName) {
     sb::SceneObject* o = sb::instantiate(world, *original);
     auto* player = o->get<AudioPlayer>();
     ASSERT_NE(player, nullptr);
-    GlobalAudioPlayer::PlaySFX("PlayerHit");
+    GlobalAudioPlayer::of(world).PlaySFX("PlayerHit");
     EXPECT_EQ(player->source->playingClips().size(), 1u);
     world.runSeconds(1);
-    GlobalAudioPlayer::PlaySFXAtPosition("EnemyDeath", {2, 0, 0});
+    GlobalAudioPlayer::of(world).PlaySFXAtPosition("EnemyDeath", {2, 0, 0});
     ASSERT_EQ(o->childCount(), 1u);
     EXPECT_TRUE(o->child(0)->get<sb::AudioSource>()->isPlaying());
-    GlobalAudioPlayer::PlayMusic("Music");
+    GlobalAudioPlayer::of(world).PlayMusic("Music");
     sb::SceneObject* music = world.find("Music");
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->get<sb::AudioSource>()->isPlaying());

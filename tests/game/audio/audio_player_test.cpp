@@ -26,7 +26,7 @@ struct AudioPlayerTest : sbtest::SoundPlayerFixture {
 
 TEST_F(AudioPlayerTest, RegistersAtCreationWithTheSettingsVolumeFactors) {
     AudioPlayer* first = makePlayer({});
-    EXPECT_EQ(GlobalAudioPlayer::audioPlayer.get(), first);
+    EXPECT_EQ(GlobalAudioPlayer::of(world).audioPlayer.get(), first);
     EXPECT_EQ(first->source.get(), first->object().get<sb::AudioSource>());
     EXPECT_FLOAT_EQ(first->sfxVolume, 0.5f);
     EXPECT_FLOAT_EQ(first->musicVolume, 0.25f);
@@ -34,9 +34,9 @@ TEST_F(AudioPlayerTest, RegistersAtCreationWithTheSettingsVolumeFactors) {
     // A change made later is seen by the next sound player, not by one that exists.
     settings->SFXVolume = 0.2f;
     AudioPlayer* second = makePlayer({soundItem("Hit", {a}, 0.5f)});
-    EXPECT_EQ(GlobalAudioPlayer::audioPlayer.get(), second);
+    EXPECT_EQ(GlobalAudioPlayer::of(world).audioPlayer.get(), second);
     EXPECT_FLOAT_EQ(first->sfxVolume, 0.5f);
-    GlobalAudioPlayer::PlaySFXAtPosition("Hit", {0, 0, 0});
+    GlobalAudioPlayer::of(world).PlaySFXAtPosition("Hit", {0, 0, 0});
     auto made = childrenNamed(second->object(), "Hit");
     ASSERT_EQ(made.size(), 1u);
     EXPECT_FLOAT_EQ(made[0]->get<sb::AudioSource>()->volume, 0.5f * 0.2f);
@@ -45,19 +45,19 @@ TEST_F(AudioPlayerTest, RegistersAtCreationWithTheSettingsVolumeFactors) {
 TEST_F(AudioPlayerTest, FacadeIgnoresEmptyNamesAndAGoneSoundPlayer) {
     AudioPlayer* p = makePlayer({soundItem("Hit", {a})});
     sb::LogCapture log;
-    GlobalAudioPlayer::PlaySFX("");
-    GlobalAudioPlayer::PlaySFXAtPosition("", {1, 2, 3});
-    GlobalAudioPlayer::PlaySFXAtPosition("", {1, 2, 3}, &p->object());
+    GlobalAudioPlayer::of(world).PlaySFX("");
+    GlobalAudioPlayer::of(world).PlaySFXAtPosition("", {1, 2, 3});
+    GlobalAudioPlayer::of(world).PlaySFXAtPosition("", {1, 2, 3}, &p->object());
     EXPECT_TRUE(p->source->playingClips().empty());
     EXPECT_TRUE(p->object().children().empty());
 
     world.destroy(&p->object());
     world.frame(kFrame);
-    EXPECT_FALSE(GlobalAudioPlayer::audioPlayer);
+    EXPECT_FALSE(GlobalAudioPlayer::of(world).audioPlayer);
     size_t objects = world.objectCount();
-    GlobalAudioPlayer::PlaySFX("Hit");
-    GlobalAudioPlayer::PlaySFXAtPosition("Hit", {0, 0, 0});
-    GlobalAudioPlayer::PlayMusic("Hit");
+    GlobalAudioPlayer::of(world).PlaySFX("Hit");
+    GlobalAudioPlayer::of(world).PlaySFXAtPosition("Hit", {0, 0, 0});
+    GlobalAudioPlayer::of(world).PlayMusic("Hit");
     EXPECT_EQ(world.objectCount(), objects);
     EXPECT_TRUE(log.lines().empty());
 }
@@ -65,8 +65,8 @@ TEST_F(AudioPlayerTest, FacadeIgnoresEmptyNamesAndAGoneSoundPlayer) {
 TEST_F(AudioPlayerTest, UnknownSoundNamesAreLoggedButUnknownMusicIsNot) {
     AudioPlayer* p = makePlayer({soundItem("Hit", {a})});
     sb::LogCapture log;
-    GlobalAudioPlayer::PlaySFX("Nope");
-    GlobalAudioPlayer::PlaySFXAtPosition("Nope2", {0, 0, 0});
+    GlobalAudioPlayer::of(world).PlaySFX("Nope");
+    GlobalAudioPlayer::of(world).PlaySFXAtPosition("Nope2", {0, 0, 0});
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].level, sb::LogLevel::Info);
     EXPECT_EQ(log.lines()[0].text, "no sfx found with name: Nope");
@@ -74,7 +74,7 @@ TEST_F(AudioPlayerTest, UnknownSoundNamesAreLoggedButUnknownMusicIsNot) {
     EXPECT_TRUE(p->object().children().empty());
 
     log.clear();
-    GlobalAudioPlayer::PlayMusic("NoSuchMusic");
+    GlobalAudioPlayer::of(world).PlayMusic("NoSuchMusic");
     EXPECT_TRUE(log.lines().empty());
     // The music object is made all the same, silent.
     auto music = rootsNamed("Music");
@@ -143,7 +143,7 @@ TEST_F(AudioPlayerTest, AttachedSoundFollowsItsParentAndALoopingOneStays) {
     AudioPlayer* p = makePlayer({soundItem("Engine", {b}, 1, 0, true)});
     sb::SceneObject* car = world.create("Car");
     car->setPosition({5, 0, 0});
-    GlobalAudioPlayer::PlaySFXAtPosition("Engine", {5, 1, 0}, car);
+    GlobalAudioPlayer::of(world).PlaySFXAtPosition("Engine", {5, 1, 0}, car);
     auto made = childrenNamed(*car, "Engine");
     ASSERT_EQ(made.size(), 1u);
     EXPECT_TRUE(made[0]->get<sb::AudioSource>()->loop);
@@ -234,8 +234,8 @@ TEST_F(AudioPlayerTest, PositionedPlayMakesOneObjectPerEntryUnlessTheFirstIsGuar
 
 TEST_F(AudioPlayerTest, EveryPlayMusicAddsALoopingMusicObject) {
     makePlayer({soundItem("Music", {c, a}, 0.6f), soundItem("Hit", {b})});
-    GlobalAudioPlayer::PlayMusic("Music");
-    GlobalAudioPlayer::PlayMusic("Music");
+    GlobalAudioPlayer::of(world).PlayMusic("Music");
+    GlobalAudioPlayer::of(world).PlayMusic("Music");
     world.runSeconds(2);  // past the clip's end: it loops
     auto music = rootsNamed("Music");
     ASSERT_EQ(music.size(), 2u);

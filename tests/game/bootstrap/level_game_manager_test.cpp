@@ -20,7 +20,6 @@ const sb::Color kGround[] = {{0.3f, 0.2f, 0.1f, 1}, {0.05f, 0.05f, 0.1f, 1}};
 
 struct GameManagerTest : testing::Test {
     sbtest::TempContent content;
-    int savedLevel = GlobalGameSettings::currentLevelId;
 
     void SetUp() override {
         content.write("GameSettings.json", R"({"type": "GameSettings", "fields": {"timeScale": 0.8}})");
@@ -32,7 +31,6 @@ struct GameManagerTest : testing::Test {
             content.write(std::string("Environments/") + name + ".json",
                           std::string(R"({"type": "template", "root": {"name": ")") + name + R"("}})");
     }
-    void TearDown() override { GlobalGameSettings::currentLevelId = savedLevel; }
 
     static sb::TemplateRef tmpl(const std::string& path) {
         auto t = sb::Resources::load<sb::ObjectTemplate>(path);
@@ -68,11 +66,11 @@ struct GameManagerTest : testing::Test {
 TEST_F(GameManagerTest, BuildsTheCurrentLevelActiveAndBecomesTheInstance) {
     for (int id : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "level id " << id);
-        GlobalGameSettings::currentLevelId = id;
         sb::World w;
+        GlobalGameSettings::of(w).currentLevelId = id;
         GameManager* gm = addManager(w, 1);
         w.runFrames(1);
-        EXPECT_EQ(GameManager::instance.get(), gm);
+        EXPECT_EQ(GameManager::instance(w).get(), gm);
         sb::SceneObject* built = root(w, id == 0 ? "Street" : "Yard");
         ASSERT_NE(built, nullptr);
         EXPECT_TRUE(built->activeSelf());
@@ -82,7 +80,6 @@ TEST_F(GameManagerTest, BuildsTheCurrentLevelActiveAndBecomesTheInstance) {
 }
 
 TEST_F(GameManagerTest, ASingleEnvironmentIsAlwaysChosenWithTheFirstColours) {
-    GlobalGameSettings::currentLevelId = 0;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         sb::Random::seed(seed);
@@ -100,7 +97,6 @@ TEST_F(GameManagerTest, ASingleEnvironmentIsAlwaysChosenWithTheFirstColours) {
 
 // Both get chosen over a handful of runs, each with its own colours.
 TEST_F(GameManagerTest, EachEnvironmentComesWithTheAmbientColoursOfItsIndex) {
-    GlobalGameSettings::currentLevelId = 0;
     std::set<int> chosen;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         sb::Random::seed(seed);
@@ -133,8 +129,8 @@ TEST_F(GameManagerTest, ContentThatFallsShortIsReportedNotFollowed) {
                           Case{"colours too short", 0, 1, 0, "GameManager: no ambient colours for environment 0"}}) {
         SCOPED_TRACE(c.what);
         sb::LogCapture log;
-        GlobalGameSettings::currentLevelId = c.levelId;
         sb::World w;
+        GlobalGameSettings::of(w).currentLevelId = c.levelId;
         const sb::AmbientLight before = sb::Renderer::of(w).ambient();
         GameManager* gm = addManager(w, c.environments);
         gm->environmentLightsGround.resize(c.colours);

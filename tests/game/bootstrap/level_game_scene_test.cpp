@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -11,7 +9,6 @@
 #include "game/audio/audio_player.h"
 #include "game/bootstrap/game_manager.h"
 #include "game/camera/camera_follow.h"
-#include "game/frame/global_game_settings.h"
 #include "game/frame/input_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -19,15 +16,7 @@ namespace {
 
 // The game scene as it ships: services, the first level, an environment, the player on
 // the street's floor and the camera following them.
-struct GameScene : testing::Test {
-    // As after program start, whatever other tests have chosen.
-    int savedLevel = std::exchange(GlobalGameSettings::currentLevelId, 0);
-    sb::TemplateRef savedChoice = std::exchange(GlobalGameSettings::Player1Prefab, {});
-    ~GameScene() override {
-        GlobalGameSettings::currentLevelId = savedLevel;
-        GlobalGameSettings::Player1Prefab = savedChoice;
-    }
-};
+struct GameScene : testing::Test {};
 
 TEST_F(GameScene, BringsUpTheLevelWithThePlayerOnTheFloorAndTheCameraOnThem) {
     for (uint64_t seed : {1, 2, 3, 4}) {
@@ -42,11 +31,11 @@ TEST_F(GameScene, BringsUpTheLevelWithThePlayerOnTheFloorAndTheCameraOnThem) {
         EXPECT_EQ(world.findAllActive<InputManager>().size(), 1u);
         EXPECT_EQ(world.findAllActive<UIManager>().size(), 1u);
         EXPECT_EQ(world.findAllActive<sb::Light>().size(), 1u);
-        ASSERT_NE(GameManager::instance.get(), nullptr);
+        ASSERT_NE(GameManager::instance(world).get(), nullptr);
         EXPECT_NE(world.find("Level01_Street"), nullptr);
         const bool day = world.find("Day") != nullptr, dusk = world.find("Dusk") != nullptr;
         EXPECT_NE(day, dusk);
-        EXPECT_EQ(sb::Renderer::of(world).ambient().sky, GameManager::instance->environmentLightsSky[dusk ? 1 : 0]);
+        EXPECT_EQ(sb::Renderer::of(world).ambient().sky, GameManager::instance(world)->environmentLightsSky[dusk ? 1 : 0]);
 
         auto players = world.findWithTag("Player");
         ASSERT_EQ(players.size(), 1u);

@@ -13,17 +13,14 @@ namespace {
 struct PlayerSpawnPointTest : testing::Test {
     sbtest::TempContent content;
     sb::World world;
-    sb::TemplateRef savedChoice = GlobalGameSettings::Player1Prefab;
 
     void SetUp() override {
-        GlobalGameSettings::Player1Prefab = {};
         // Turned in the template, to tell its rotation from the spawn point's.
         for (const char* name : {"Default", "Chosen"})
             content.write(std::string("Characters/") + name + ".json",
                           std::string(R"({"type": "template", "root": {"name": ")") + name +
                               R"(", "tag": "Player", "position": [5, 5, 5], "rotation": [0, 90, 0]}})");
     }
-    void TearDown() override { GlobalGameSettings::Player1Prefab = savedChoice; }
 
     static sb::TemplateRef tmpl(const char* path) {
         auto t = sb::Resources::load<sb::ObjectTemplate>(path);
@@ -54,7 +51,7 @@ TEST_F(PlayerSpawnPointTest, TheChosenCharacterOrElseTheDefaultEntersAtTheSpawnP
                           Case{"Characters/Chosen", nullptr, "Chosen"}}) {
         SCOPED_TRACE(c.spawned);
         sb::World w;
-        GlobalGameSettings::Player1Prefab = c.chosen ? tmpl(c.chosen) : sb::TemplateRef{};
+        GlobalGameSettings::of(w).Player1Prefab = c.chosen ? tmpl(c.chosen) : sb::TemplateRef{};
         addSpawnPoint(w, c.fallback ? tmpl(c.fallback) : sb::TemplateRef{});
         w.runFrames(1);
         auto players = w.findWithTag("Player");
@@ -78,10 +75,10 @@ TEST_F(PlayerSpawnPointTest, WithoutAnyTemplateItAsksForADefaultAndSpawnsNothing
 TEST_F(PlayerSpawnPointTest, RemovesTheSoundManagerKeptFromTheMenus) {
     sb::SceneObject* menuSounds = world.create("SoundManager");
     menuSounds->add<SoundManager>();
-    ASSERT_EQ(SoundManager::instance.get(), menuSounds->get<SoundManager>());
+    ASSERT_EQ(SoundManager::instance(world).get(), menuSounds->get<SoundManager>());
     addSpawnPoint(world, tmpl("Characters/Default"));
     world.runFrames(2);
-    EXPECT_FALSE(SoundManager::instance);
+    EXPECT_FALSE(SoundManager::instance(world));
     for (sb::SceneObject* r : world.roots()) EXPECT_NE(r->name(), "SoundManager");
     EXPECT_EQ(world.findWithTag("Player").size(), 1u);
 }

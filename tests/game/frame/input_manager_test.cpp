@@ -18,11 +18,9 @@ namespace {
 // A world with one manager switched to `mode` after its activation, as the desktop does.
 struct Rig {
     explicit Rig(INPUTTYPE mode = INPUTTYPE::KEYBOARD) {
-        InputManager::defendKeyDown = false;
         manager = world.create("InputManager")->add<InputManager>();
         manager->inputType = mode;
     }
-    ~Rig() { InputManager::defendKeyDown = false; }
     sb::World world;
     Feed& feed = attachFeed(world);
     InputManager* manager = nullptr;
@@ -60,7 +58,6 @@ TEST(InputManager, TheShippedBindingsDriveActionsDirectionAndDefend) {
     sb::World world;
     Feed& feed = attachFeed(world);
     Listener listener(world);
-    InputManager::defendKeyDown = false;
     InputManager* m = sb::instantiate(world, *tmpl)->get<InputManager>();
     ASSERT_NE(m, nullptr);
 
@@ -72,20 +69,19 @@ TEST(InputManager, TheShippedBindingsDriveActionsDirectionAndDefend) {
     world.frame(1.0f / 60);
     ASSERT_FALSE(listener.directions.empty());
     EXPECT_EQ(listener.directions.back().dir, (sb::Vec2{-1, 1})) << "arrows and WASD mix";
-    EXPECT_TRUE(InputManager::defendKeyDown);
+    EXPECT_TRUE(InputManager::defendKeyDown(world));
     bool punched = false;
     for (const auto& a : listener.actions) punched |= a.action == "Punch" && a.state == BUTTONSTATE::PRESS;
     EXPECT_TRUE(punched);
     feed.up(Key::L);
     world.frame(1.0f / 60);
-    EXPECT_FALSE(InputManager::defendKeyDown);
+    EXPECT_FALSE(InputManager::defendKeyDown(world));
 
     // Each list may bind "Defend" once only: a second binding would overwrite the flag.
     m->inputType = INPUTTYPE::JOYPAD;
     feed.down(Key::JoypadLeftShoulder);
     world.frame(1.0f / 60);
-    EXPECT_TRUE(InputManager::defendKeyDown) << "the shoulder holds defend";
-    InputManager::defendKeyDown = false;
+    EXPECT_TRUE(InputManager::defendKeyDown(world)) << "the shoulder holds defend";
 }
 
 TEST(InputManager, TouchDefendPressAndReleaseFollowTheTouch) {
@@ -93,11 +89,11 @@ TEST(InputManager, TouchDefendPressAndReleaseFollowTheTouch) {
     {
         Listener listener(rig.world);
         rig.manager->OnTouchScreenInputEvent("Defend", BUTTONSTATE::PRESS);
-        EXPECT_TRUE(InputManager::defendKeyDown);
+        EXPECT_TRUE(InputManager::defendKeyDown(rig.world));
         rig.manager->OnTouchScreenInputEvent("Punch", BUTTONSTATE::RELEASE);
-        EXPECT_TRUE(InputManager::defendKeyDown) << "only \"Defend\" moves the flag";
+        EXPECT_TRUE(InputManager::defendKeyDown(rig.world)) << "only \"Defend\" moves the flag";
         rig.manager->OnTouchScreenInputEvent("Defend", BUTTONSTATE::RELEASE);
-        EXPECT_FALSE(InputManager::defendKeyDown);
+        EXPECT_FALSE(InputManager::defendKeyDown(rig.world));
         ASSERT_EQ(listener.actions.size(), 3u);
         EXPECT_EQ(listener.actions[0].action, "Defend");
         EXPECT_EQ(listener.actions[0].state, BUTTONSTATE::PRESS);
@@ -106,9 +102,9 @@ TEST(InputManager, TouchDefendPressAndReleaseFollowTheTouch) {
     }
     // Nobody listening: nothing is raised, but the flag still follows the touch.
     rig.manager->OnTouchScreenInputEvent("Defend", BUTTONSTATE::PRESS);
-    EXPECT_TRUE(InputManager::defendKeyDown);
+    EXPECT_TRUE(InputManager::defendKeyDown(rig.world));
     rig.manager->OnTouchScreenInputEvent("Defend", BUTTONSTATE::HOLD);
-    EXPECT_FALSE(InputManager::defendKeyDown) << "any state but PRESS clears it";
+    EXPECT_FALSE(InputManager::defendKeyDown(rig.world)) << "any state but PRESS clears it";
 }
 
 TEST(InputManager, TouchJoystickGivesUnitDirections) {
@@ -221,13 +217,13 @@ TEST(InputManager, KeyboardPassRaisesPressAndReleaseAndHoldsDefend) {
     Listener listener(rig.world);
     rig.feed.down(Key::L);
     rig.world.frame(0.02f);
-    EXPECT_TRUE(InputManager::defendKeyDown);
+    EXPECT_TRUE(InputManager::defendKeyDown(rig.world));
     rig.world.frame(0.02f);
-    EXPECT_TRUE(InputManager::defendKeyDown);
+    EXPECT_TRUE(InputManager::defendKeyDown(rig.world));
     rig.feed.up(Key::L);
     rig.feed.tap(Key::Space);
     rig.world.frame(0.02f);
-    EXPECT_FALSE(InputManager::defendKeyDown);
+    EXPECT_FALSE(InputManager::defendKeyDown(rig.world));
     ASSERT_EQ(listener.actions.size(), 4u);
     const std::pair<const char*, BUTTONSTATE> expected[] = {
         {"Defend", BUTTONSTATE::PRESS}, {"Defend", BUTTONSTATE::RELEASE},
@@ -251,14 +247,14 @@ TEST(InputManager, PollingPassesStayQuietWithoutActionListeners) {
         rig.feed.stick(1, 0);
         rig.world.runFrames(2);
         EXPECT_TRUE(directionsOnly.directions.empty()) << int(mode);
-        EXPECT_FALSE(InputManager::defendKeyDown) << int(mode);
+        EXPECT_FALSE(InputManager::defendKeyDown(rig.world)) << int(mode);
 
         Listener actions(rig.world, true, false);
         rig.world.frame(1.0f / 60);
         ASSERT_EQ(directionsOnly.directions.size(), 1u) << int(mode);
         sb::Vec2 expected = mode == INPUTTYPE::KEYBOARD ? sb::Vec2{-1, 0} : sb::Vec2{1, 0};
         EXPECT_EQ(directionsOnly.directions[0].dir, expected) << int(mode);
-        EXPECT_TRUE(InputManager::defendKeyDown) << int(mode);
+        EXPECT_TRUE(InputManager::defendKeyDown(rig.world)) << int(mode);
     }
 }
 
@@ -276,11 +272,11 @@ TEST(InputManager, JoypadPassRaisesPressesOnlyAndAUnitStick) {
     rig.feed.down(Key::JoypadLeftShoulder);
     rig.feed.down(Key::JoypadX);
     rig.world.frame(0.02f);
-    EXPECT_TRUE(InputManager::defendKeyDown);
+    EXPECT_TRUE(InputManager::defendKeyDown(rig.world));
     rig.feed.up(Key::JoypadLeftShoulder);
     rig.feed.up(Key::JoypadX);
     rig.world.frame(0.02f);
-    EXPECT_FALSE(InputManager::defendKeyDown);
+    EXPECT_FALSE(InputManager::defendKeyDown(rig.world));
     struct Seen { long frame; const char* action; };
     const Seen expected[] = {{1, "Punch"}, {2, "Punch"}, {2, "Defend"}};
     ASSERT_EQ(listener.actions.size(), std::size(expected)) << "no RELEASE from the joypad, no keyboard";

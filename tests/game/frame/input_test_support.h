@@ -37,20 +37,20 @@ inline Feed& attachFeed(sb::World& world) {
 struct Action { long frame; std::string action; BUTTONSTATE state; };
 struct Direction { long frame; sb::Vec2 dir; bool doubleTap; };
 
-// Subscribes for its lifetime; the events are class-wide, so it must not outlive a test.
+// Subscribes for its lifetime to the world's events, so it must not outlive the world.
 class Listener {
 public:
     explicit Listener(sb::World& world, bool actions = true, bool directions = true) : world_(world) {
         if (actions)
-            InputManager::onInputEvent.subscribe(
+            InputManager::onInputEvent(world_).subscribe(
                 [this](const std::string& a, BUTTONSTATE s) { this->actions.push_back({world_.time().frameCount, a, s}); }, this);
         if (directions)
-            InputManager::onDirectionInputEvent.subscribe(
+            InputManager::onDirectionInputEvent(world_).subscribe(
                 [this](sb::Vec2 d, bool t) { this->directions.push_back({world_.time().frameCount, d, t}); }, this);
     }
     ~Listener() {
-        InputManager::onInputEvent.unsubscribe(this);
-        InputManager::onDirectionInputEvent.unsubscribe(this);
+        InputManager::onInputEvent(world_).unsubscribe(this);
+        InputManager::onDirectionInputEvent(world_).unsubscribe(this);
     }
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;

@@ -55,7 +55,6 @@ protected:
 
     void SetUp() override {
         TimeScaleProbe::seen.clear();
-        GlobalGameSettings::currentLevelId = 0;
         sb::World::BuildScope build(world);
         sb::SceneObject* root = world.create("UI");
         ui = root->add<UIManager>();
@@ -77,10 +76,7 @@ protected:
         ui->UIMenus = {screen("HUD", hud, true), screen("Pause", pause), screen("TouchScreenControls", touch),
                        screen("GameOver", overA), screen("Ghost", nullptr), screen("GameOver", overB)};
     }
-    void TearDown() override {
-        GlobalGameSettings::currentLevelId = 0;
-        sb::Preferences::get().deleteKey("Coins");
-    }
+    void TearDown() override { sb::Preferences::get().deleteKey("Coins"); }
 
     static std::shared_ptr<UI_Screen> screen(std::string name, sb::SceneObject* panel, bool touchControls = false) {
         auto s = std::make_shared<UI_Screen>();
@@ -235,11 +231,11 @@ TEST_F(UIManagerTest, NextStartsTheFollowingLevelAndWrapsAfterTwenty) {
     const std::pair<int, int> cases[] = {{5, 6}, {19, 0}, {0, 1}, {25, 0}};
     for (auto [from, to] : cases) {
         SCOPED_TRACE(from);
-        GlobalGameSettings::currentLevelId = from;
+        GlobalGameSettings::of(world).currentLevelId = from;
         world.time().timeScale = 0.5f;
         ui->Next();
         world.frame(kFrame);
-        EXPECT_EQ(GlobalGameSettings::currentLevelId, to);
+        EXPECT_EQ(GlobalGameSettings::of(world).currentLevelId, to);
         EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "01_Game");
         EXPECT_EQ(world.time().timeScale, 0.5f);  // not touched
         EXPECT_TRUE(adsCaller->activeSelf());

@@ -55,7 +55,6 @@ protected:
 
     void SetUp() override {
         ASSERT_FALSE(uiJson.empty()) << "content/UI.json is missing";
-        GlobalGameSettings::currentLevelId = 0;
         sb::ui::UiSystem::of(world).setScreenSize({1280, 720});
         auto original = sb::Resources::load<sb::ObjectTemplate>("UI");
         ASSERT_TRUE(original);
@@ -64,7 +63,6 @@ protected:
         ASSERT_TRUE(ui);
         world.frame(kFrame);
     }
-    void TearDown() override { GlobalGameSettings::currentLevelId = 0; }
 
     sb::SceneObject* at(const std::string& path) const { return root->find(path); }
     bool visible(const std::string& path) const {
@@ -155,13 +153,13 @@ TEST_F(UITemplateTest, QuitAsksFirstAndEndsOnlyOnYes) {
 }
 
 TEST_F(UITemplateTest, EndScreenButtonsGoOnToTheNextLevelOrBack) {
-    GlobalGameSettings::currentLevelId = 3;
+    GlobalGameSettings::of(world).currentLevelId = 3;
     ui->DisableAllScreens();
     ui->ShowMenu("LevelComplete");
     world.runSeconds(1.0f);
     tap("LevelComplete/Panel/Column/Next");
     world.frame(kFrame);
-    EXPECT_EQ(GlobalGameSettings::currentLevelId, 4);
+    EXPECT_EQ(GlobalGameSettings::of(world).currentLevelId, 4);
     EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "01_Game");
 
     ui->ShowMenu("GameOver");

@@ -34,10 +34,10 @@ struct HealthSystemTest : sbtest::SoundPlayerFixture {
     void SetUp() override {
         SoundPlayerFixture::SetUp();
         player = makePlayer({sbtest::soundItem("PlayerHit", {hitClip})});
-        HealthSystem::onHealthChange.subscribe([this](float p, sb::SceneObject* go) { heard.push_back({p, go}); }, this);
+        HealthSystem::onHealthChange(world).subscribe([this](float p, sb::SceneObject* go) { heard.push_back({p, go}); }, this);
     }
     void TearDown() override {
-        HealthSystem::onHealthChange.unsubscribe(this);
+        HealthSystem::onHealthChange(world).unsubscribe(this);
         SoundPlayerFixture::TearDown();
     }
 

@@ -90,11 +90,11 @@ struct PlayerMovementTest : sbtest::SoundPlayerFixture {
         steps(3);
     }
 
-    static void direction(sb::Vec2 dir, bool doubleTap = false) {
-        InputManager::onDirectionInputEvent.raise(dir, doubleTap);
+    void direction(sb::Vec2 dir, bool doubleTap = false) {
+        InputManager::onDirectionInputEvent(world).raise(dir, doubleTap);
     }
-    static void action(const char* name, BUTTONSTATE s = BUTTONSTATE::PRESS) {
-        InputManager::onInputEvent.raise(name, s);
+    void action(const char* name, BUTTONSTATE s = BUTTONSTATE::PRESS) {
+        InputManager::onInputEvent(world).raise(name, s);
     }
 
     sb::SceneObject* model() const { return player->find("Model"); }
@@ -420,11 +420,11 @@ TEST(PlayerMovementTemplate, TheCharacterWalksRunsJumpsAndLands) {
 
     // Walk towards +x (left on the stick), then double tap into a run: the second event
     // also turns the character to face Left, along -z.
-    InputManager::onDirectionInputEvent.raise({-1, 0}, false);
+    InputManager::onDirectionInputEvent(world).raise({-1, 0}, false);
     world.runSeconds(0.5f, kFrame);
     EXPECT_NEAR(player->position().x, 2 + 3 * 0.5f, 0.1f);
     EXPECT_NEAR(anim->getFloat("MovementSpeed"), 3, 0.1f);
-    InputManager::onDirectionInputEvent.raise({-1, 0}, true);
+    InputManager::onDirectionInputEvent(world).raise({-1, 0}, true);
     EXPECT_EQ(state->currentState, UNITSTATE::RUN);
     world.runSeconds(0.5f, kFrame);
     EXPECT_NEAR(player->position().x, 2 + 1.5f + 6 * 0.5f, 0.15f);
@@ -432,7 +432,7 @@ TEST(PlayerMovementTemplate, TheCharacterWalksRunsJumpsAndLands) {
     EXPECT_NEAR(sb::Vec3::angle(player->forward(), sb::Vec3::back()), 0, 0.5f);
     EXPECT_EQ(anim->currentStateName(), "Locomotion");
 
-    InputManager::onInputEvent.raise("Jump", BUTTONSTATE::PRESS);
+    InputManager::onInputEvent(world).raise("Jump", BUTTONSTATE::PRESS);
     std::vector<std::string> animStates;
     bool landed = false, recovered = false;
     float peak = 0;
@@ -454,7 +454,7 @@ TEST(PlayerMovementTemplate, TheCharacterWalksRunsJumpsAndLands) {
     // Still holding the stick, it walks on; letting go stops it.
     world.runSeconds(0.3f, kFrame);
     EXPECT_GT(anim->getFloat("MovementSpeed"), 2.9f);
-    InputManager::onDirectionInputEvent.raise({0, 0}, false);
+    InputManager::onDirectionInputEvent(world).raise({0, 0}, false);
     world.runSeconds(0.6f, kFrame);
     EXPECT_EQ(anim->getFloat("MovementSpeed"), 0);
     EXPECT_EQ(anim->currentStateName(), "Locomotion");
