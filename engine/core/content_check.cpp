@@ -4,12 +4,10 @@
 #include <filesystem>
 #include <vector>
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/asset_loaders.h"
+#include "engine/core/detail/field_json.h"
 #include "engine/core/log.h"
+#include "engine/core/required_content.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 
@@ -19,16 +17,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Plain JSON without a "type" is configuration that its own subsystem reads and checks
-// (ads, remote configuration), not a resource.
-bool isPlainConfiguration(const std::string& file) {
-    if (!file.ends_with(".json") || findAssetLoader(file) != findAssetLoader("x.json")) return false;
-    std::ifstream in(file, std::ios::binary);
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    return !doc.is_discarded() && doc.is_object() && !doc.contains("type");
-}
+std::string inContent(const std::string& relative) { return (fs::path(contentDir()) / relative).string(); }
 
 void checkAll() {
+    const RequiredContent& required = requiredContent();
+    // Settings files are checked as the game reads them (from the overlay where it has one)
+    // and are left out of the scan for resources.
+    std::vector<std::string> settingsFiles;
+    for (const auto& [relative, check] : required.files) {
+        for (const auto& line : check(contentFile(relative))) logError(line);
+        settingsFiles.push_back(inContent(relative));
+        if (!contentOverlayDir().empty()) settingsFiles.push_back((fs::path(contentOverlayDir()) / relative).string());
+    }
+    for (const auto& [path, kind] : required.resources) {
+        auto a = Resources::load(path);
+        if (!a && Resources::fileFor(path).empty())
+            logError(inContent(path), ": expected the ", detail::demangle(kind->typeName),
+                     " that the code loads by this name, found no file");
+        else if (a && !kind->accepts(a.get()))
+            logError(Resources::fileFor(path), ": expected the ", detail::demangle(kind->typeName),
+                     " that the code loads by this name, found a ", detail::demangle(typeid(*a).name()));
+    }
     BuildList list = BuildList::read();
     if (!list.error.empty()) logError(list.error);
     else if (list.scenes.empty()) logError(contentDir(), "/build.json: /scenes: the build list has no scenes");
@@ -52,7 +61,7 @@ void checkAll() {
     }
     for (const auto& f : files) {
         // Loading by resource path caches the file as the game would see it.
-        if (isPlainConfiguration(f)) continue;
+        if (std::find(settingsFiles.begin(), settingsFiles.end(), f) != settingsFiles.end()) continue;
         std::string path = Resources::pathOf(f);
         std::string shadow = Resources::fileFor(path);
         // A file the overlay replaces is still checked: an overlay template may extend it.
@@ -67,6 +76,7 @@ void checkAll() {
         }
         Resources::load(path);
     }
+    for (const auto& check : required.checks) check();
 }
 
 }  // namespace

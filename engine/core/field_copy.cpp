@@ -13,7 +13,8 @@ struct SharedCell {
     const void* source;
 };
 
-using Cell = std::variant<bool, int, float, double, std::string, Vec2, Vec3, Color, Quat, RefBase, AssetRefBase, size_t, SharedCell>;
+using Cell = std::variant<bool, int, float, double, std::string, Vec2, Vec3, Color, Quat, RefBase, AssetRefBase, size_t,
+                          SharedCell, std::vector<std::string>>;
 
 }  // namespace
 
@@ -52,6 +53,12 @@ public:
         return true;
     }
     void endList() override {}
+    bool beginMap(const char*, std::vector<std::string>& keys) override {
+        cells_.emplace_back(keys);
+        return true;
+    }
+    void endMap() override {}
+    void alternative(size_t& index) override { cells_.emplace_back(index); }
 
 private:
     std::vector<Cell>& cells_;
@@ -97,6 +104,12 @@ public:
         return true;
     }
     void endList() override {}
+    bool beginMap(const char*, std::vector<std::string>& keys) override {
+        keys = next<std::vector<std::string>>();
+        return true;
+    }
+    void endMap() override {}
+    void alternative(size_t& index) override { index = next<size_t>(); }
 
 private:
     template <class T>

@@ -10,11 +10,13 @@
 // virtual calls; content reading, writing, copying and the state dump implement it.
 #include <array>
 #include <concepts>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <variant>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -24,6 +26,9 @@
 namespace sb {
 
 class FieldVisitor;
+
+// What a field holds in the file being read, for fields that take one of several shapes.
+enum class ValueShape { Unknown, Absent, Null, Bool, Integer, Number, Text, List, Object };
 
 // Enumerations are read and written by name. Declare the names next to the enum:
 //   inline std::span<const EnumEntry> enumNames(UNITSTATE*) { static constexpr EnumEntry e[] = {...}; return e; }
@@ -91,9 +96,24 @@ public:
     // visit (a fixed-size array ignores a changed size). Elements are visited with a null name.
     virtual bool beginList(const char* name, size_t& size, bool fixedSize) = 0;
     virtual void endList() = 0;
+    // A map keyed by text: answer false to leave it alone; otherwise set keys to the
+    // entries to visit (entries not named stay). Entries are visited by their key.
+    virtual bool beginMap(const char* name, std::vector<std::string>& keys) = 0;
+    virtual void endMap() = 0;
+    // A value read into a record broke one of the record's rules: `expected` says what
+    // the field should hold. Only readers report it.
+    virtual void reject(const char* /*name*/, const std::string& /*expected*/) {}
+    // A field of several possible shapes (a std::variant): readers answer the shape the
+    // file gives; other visitors answer Unknown and are told the alternative held, which
+    // they may change (copying).
+    virtual ValueShape shape(const char* /*name*/) { return ValueShape::Unknown; }
+    virtual void alternative(size_t& /*index*/) {}
 
     template <class T>
     void operator()(const char* name, T& v) { visitField(*this, name, v); }
+    // A map whose new entries start as `fresh` rather than as T{}.
+    template <class T>
+    void operator()(const char* name, std::map<std::string, T>& v, const T& fresh) { visitField(*this, name, v, fresh); }
 };
 
 template <class T>
@@ -187,6 +207,86 @@ void visitField(FieldVisitor& v, const char* name, std::array<T, N>& x) {
     if (!v.beginList(name, n, true)) return;
     for (auto& e : x) visitField(v, nullptr, e);
     v.endList();
+}
+
+template <class T>
+void visitField(FieldVisitor& v, const char* name, std::map<std::string, T>& x, const T& fresh = T{}) {
+    std::vector<std::string> keys;
+    for (const auto& kv : x) keys.push_back(kv.first);
+    if (!v.beginMap(name, keys)) return;
+    for (const auto& k : keys) visitField(v, k.c_str(), x.try_emplace(k, fresh).first->second);
+    v.endMap();
+}
+
+// std::monostate in a variant stands for "not given".
+inline void visitField(FieldVisitor&, const char*, std::monostate&) {}
+
+namespace detail {
+
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+
+template <class T>
+bool fitsShape(ValueShape s) {
+    if constexpr (std::is_same_v<T, std::monostate>) return false;
+    else if constexpr (std::is_same_v<T, bool>) return s == ValueShape::Bool;
+    else if constexpr (std::is_same_v<T, int>) return s == ValueShape::Integer;
+    else if constexpr (std::is_same_v<T, float>) return s == ValueShape::Integer || s == ValueShape::Number;
+    else if constexpr (std::is_same_v<T, std::string> || NamedEnum<T>) return s == ValueShape::Text;
+    else if constexpr (IsVector<T>::value) return s == ValueShape::List;
+    else if constexpr (Record<T>) return s == ValueShape::Object;
+    else return false;
+}
+
+template <class T>
+const char* shapeName() {
+    if constexpr (std::is_same_v<T, bool>) return "true or false";
+    else if constexpr (std::is_same_v<T, int>) return "a whole number";
+    else if constexpr (std::is_same_v<T, float>) return "a number";
+    else if constexpr (std::is_same_v<T, std::string> || NamedEnum<T>) return "a text";
+    else if constexpr (IsVector<T>::value) return "a list";
+    else return "an object";
+}
+
+template <class V, size_t... I>
+void emplaceAt(V& x, size_t index, std::index_sequence<I...>) {
+    ((index == I ? (x.template emplace<I>(), 0) : 0), ...);
+}
+
+}  // namespace detail
+
+// The alternative is chosen by the shape in the file: the first that fits.
+template <class... Ts>
+void visitField(FieldVisitor& v, const char* name, std::variant<Ts...>& x) {
+    ValueShape s = v.shape(name);
+    if (s == ValueShape::Absent) return;
+    if (s == ValueShape::Unknown) {
+        size_t index = x.index();
+        v.alternative(index);
+        if (index != x.index()) detail::emplaceAt(x, index, std::index_sequence_for<Ts...>{});
+        std::visit([&](auto& held) { visitField(v, name, held); }, x);
+        return;
+    }
+    bool done = false;
+    auto tryOne = [&]<class T>(T*) {
+        if (done || !detail::fitsShape<T>(s)) return;
+        if (!std::holds_alternative<T>(x)) x.template emplace<T>();
+        visitField(v, name, std::get<T>(x));
+        done = true;
+    };
+    (tryOne(static_cast<Ts*>(nullptr)), ...);
+    if (done) return;
+    std::string expected;
+    size_t n = 0, count = ((std::is_same_v<Ts, std::monostate> ? 0 : 1) + ...);
+    auto describe = [&]<class T>(T*) {
+        if constexpr (!std::is_same_v<T, std::monostate>) {
+            expected += n == 0 ? "" : n + 1 == count ? " or " : ", ";
+            expected += detail::shapeName<T>();
+            ++n;
+        }
+    };
+    (describe(static_cast<Ts*>(nullptr)), ...);
+    v.reject(name, expected);
 }
 
 // Declares fields in a way that instantiates cleanly for FieldVisitor only.

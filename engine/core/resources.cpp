@@ -1,5 +1,7 @@
 #include "engine/core/resources.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,7 +91,13 @@ std::shared_ptr<Asset> loadFile(const std::string& file, std::string_view path) 
     if (!a) {
         c.byFile.erase(file);  // a loader may have published it before failing
         c.failed[file] = true;
-        logError(error.empty() ? file + ": cannot be loaded" : error);
+        if (error.empty()) error = file + ": cannot be loaded";
+        // A loader that found several problems gives one line each.
+        for (size_t start = 0; start <= error.size();) {
+            size_t end = std::min(error.find('\n', start), error.size());
+            logError(error.substr(start, end - start));
+            start = end + 1;
+        }
         return nullptr;
     }
     if (a->path().empty()) a->setPath(std::string(path));

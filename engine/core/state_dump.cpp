@@ -109,7 +109,8 @@ std::string dumpState(World& world) {
     }
     for (const auto& [key, write] : ext.sections)
         doc[key] = detail::writeFields([&](FieldVisitor& v) { write(world, v); }, namer, ids);
-    return doc.dump(2) + "\n";
+    // Log lines may quote damaged files byte for byte: replace what is not UTF-8.
+    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 bool writeStateDump(World& world, const std::string& file) {

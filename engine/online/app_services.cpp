@@ -23,6 +23,7 @@
 
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
+#include "engine/core/required_content.h"
 #include "engine/core/world.h"
 #include "engine/io/json.h"
 #include "engine/online/web_client.h"
@@ -40,37 +41,10 @@ Ping::Awaiter::Awaiter(std::shared_ptr<PingResult> r)
     : WaitAwaiter(RoutineWait::Condition, 0, [r] { return !r || r->done; }), result(std::move(r)) {}
 
 bool loadAppSettings(const std::string& path, AppSettings& into, std::string& error) {
-    JsonValue doc = JsonValue::parseObjectFile(path, error);
-    if (!doc.isObject()) return false;
-    AppSettings s = into;
-    auto bad = [&](const JsonValue& v, const char* expected) {
-        error = path + ": " + v.path() + " must be " + expected;
-        return false;
-    };
-    for (const std::string& key : doc.keys()) {
-        JsonValue v = doc[key];
-        if (key == "packageId" || key == "linkOpener") {
-            auto t = v.getString();
-            if (!t || t->empty()) return bad(v, "a non-empty text");
-            (key == "packageId" ? s.packageId : s.linkOpener) = *t;
-        } else if (key == "pingPort") {
-            auto p = v.getInt();
-            if (!p || *p < 1 || *p > 65535) return bad(v, "a port number from 1 to 65535");
-            s.pingPort = int(*p);
-        } else if (key == "pingMethod") {
-            auto t = v.getString();
-            if (t == "auto") s.pingMethod = PingMethod::Auto;
-            else if (t == "icmp") s.pingMethod = PingMethod::Icmp;
-            else if (t == "tcp") s.pingMethod = PingMethod::Tcp;
-            else return bad(v, "\"auto\", \"icmp\" or \"tcp\"");
-        } else {
-            error = path + ": unknown key /" + key;
-            return false;
-        }
-    }
-    into = s;
-    return true;
+    return readRecordFile(path, into, error);
 }
+
+[[maybe_unused]] const bool appSettingsRequired = requireSettingsFile<AppSettings>("platform/app.json");
 
 namespace {
 
@@ -235,8 +209,9 @@ AppServices::~AppServices() { world_.removeHooks(this); }
 AppServices& AppServices::of(World& world) {
     if (auto* s = world.service<AppServices>()) return *s;
     AppSettings settings;
-    std::string path = contentFile("platform/app.json"), error;
-    if (!loadAppSettings(path, settings, error)) logError("app settings: ", error, "; using the defaults");
+    auto problems = readRecordFile(contentFile("platform/app.json"), settings);
+    for (const auto& p : problems) logError(p);
+    if (!problems.empty()) log("app settings: using the defaults");
     return world.setService(std::make_unique<AppServices>(world, std::move(settings)));
 }
 

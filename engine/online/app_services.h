@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/fields.h"
 #include "engine/core/routine.h"
 
 namespace sb {
@@ -15,15 +16,30 @@ class World;
 
 enum class PingMethod { Auto, Icmp, Tcp };
 
+inline std::span<const EnumEntry> enumNames(PingMethod*) {
+    static constexpr EnumEntry e[] = {{"auto", 0}, {"icmp", 1}, {"tcp", 2}};
+    return e;
+}
+
 struct AppSettings {
     std::string packageId = "com.sidebrawl.game";  // the app's store identifier
     std::string linkOpener = "xdg-open";           // started with the address as its only argument
     PingMethod pingMethod = PingMethod::Auto;      // Auto: ICMP echo where allowed, else a TCP connect
     int pingPort = 443;                            // the port a TCP ping connects to
+
+    template <class Visit> void fields(Visit& v) {
+        v("packageId", packageId);
+        if (packageId.empty()) v.reject("packageId", "a non-empty text");
+        v("linkOpener", linkOpener);
+        if (linkOpener.empty()) v.reject("linkOpener", "a non-empty text");
+        v("pingMethod", pingMethod);
+        v("pingPort", pingPort);
+        if (pingPort < 1 || pingPort > 65535) v.reject("pingPort", "a port number from 1 to 65535");
+    }
 };
 
 // Reads the settings file (JSON object with the fields above, all optional). On a bad
-// file `into` keeps what it had and `error` names the file and the key.
+// file `into` keeps what it had and `error` has one line per problem.
 bool loadAppSettings(const std::string& path, AppSettings& into, std::string& error);
 
 struct PingResult {

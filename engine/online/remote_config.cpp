@@ -6,44 +6,28 @@
 
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
+#include "engine/core/required_content.h"
 #include "engine/core/world.h"
 #include "engine/io/data_folder.h"
 #include "engine/online/web_client.h"
 
 namespace sb {
 
-bool loadRemoteConfigSettings(const std::string& path, RemoteConfigSettings& into, std::string& error) {
-    JsonValue doc = JsonValue::parseObjectFile(path, error);
-    if (!doc.isObject()) return false;
-    RemoteConfigSettings s = into;
-    for (const std::string& key : doc.keys()) {
-        JsonValue v = doc[key];
-        if (key == "url" || key == "cacheFile") {
-            auto t = v.getString();
-            if (!t || (key == "cacheFile" && t->empty())) {
-                error = path + ": " + v.path() + " must be a text";
-                return false;
-            }
-            if (key == "url" && !t->empty() && !isWebAddress(*t)) {
-                error = path + ": " + v.path() + " must be an http or https address";
-                return false;
-            }
-            (key == "url" ? s.url : s.cacheFile) = *t;
-        } else if (key == "timeoutSeconds") {
-            auto n = v.getNumber();
-            if (!n || *n <= 0) {
-                error = path + ": " + v.path() + " must be a number of seconds above 0";
-                return false;
-            }
-            s.timeoutSeconds = float(*n);
-        } else {
-            error = path + ": unknown key /" + key;
-            return false;
-        }
-    }
-    into = s;
-    return true;
+void RemoteConfigSettings::fields(FieldVisitor& v) {
+    v("url", url);
+    if (!url.empty() && !isWebAddress(url)) v.reject("url", "an http or https address or \"\"");
+    v("cacheFile", cacheFile);
+    if (cacheFile.empty()) v.reject("cacheFile", "a file name");
+    v("timeoutSeconds", timeoutSeconds);
+    if (!(timeoutSeconds > 0)) v.reject("timeoutSeconds", "a number of seconds above 0");
 }
+
+bool loadRemoteConfigSettings(const std::string& path, RemoteConfigSettings& into, std::string& error) {
+    return readRecordFile(path, into, error);
+}
+
+[[maybe_unused]] const bool remoteConfigSettingsRequired =
+    requireSettingsFile<RemoteConfigSettings>("platform/remote_config.json");
 
 RemoteConfig& RemoteConfig::of(World& world) {
     if (auto* c = world.service<RemoteConfig>()) return *c;
@@ -52,8 +36,9 @@ RemoteConfig& RemoteConfig::of(World& world) {
 
 void RemoteConfig::start() {
     RemoteConfigSettings settings;
-    std::string path = contentFile("platform/remote_config.json"), error;
-    if (!loadRemoteConfigSettings(path, settings, error)) logError("remote config: ", error, "; no fetch this run");
+    auto problems = readRecordFile(contentFile("platform/remote_config.json"), settings);
+    for (const auto& p : problems) logError(p);
+    if (!problems.empty()) log("remote config: no fetch this run");
     start(settings);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/event.h"
+#include "engine/core/fields.h"
 #include "engine/io/json.h"
 
 namespace sb {
@@ -20,6 +21,8 @@ struct RemoteConfigSettings {
     std::string url;                              // empty: no fetch, cache and defaults only
     std::string cacheFile = "remote_config.json"; // in the data folder
     float timeoutSeconds = 10;
+
+    void fields(FieldVisitor& v);
 };
 
 // Reads the settings file (a JSON object with the fields above, all optional).

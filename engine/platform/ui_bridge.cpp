@@ -1,17 +1,11 @@
 #include "engine/platform/ui_bridge.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/io/json.h"
 #include "engine/online/simulated_ads.h"
 #include "engine/render/renderer.h"
-#include "engine/render/texture.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_system.h"
 
@@ -102,23 +96,6 @@ struct UiBridge {
     World& world;
 };
 
-std::string readFile(const std::string& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    ok = bool(in);
-    return s.str();
-}
-
-std::shared_ptr<Asset> loadSpriteAsset(const std::string& file, std::string& error) {
-    return loadSpriteFile(file, error);
-}
-
-[[maybe_unused]] const bool spriteLoader = [] {
-    registerAssetLoader(".sprite.json", loadSpriteAsset);
-    return true;
-}();
-
 }  // namespace
 
 void installUiBridge(World& world) {
@@ -135,64 +112,6 @@ void installUiBridge(World& world) {
             ui::UiSystem::of(world).paint(painter);
         },
         &bridge);
-}
-
-std::shared_ptr<ui::Sprite> loadSpriteFile(const std::string& file, std::string& error) {
-    bool ok = false;
-    std::string text = readFile(file, ok);
-    if (!ok) {
-        error = file + ": cannot read the file";
-        return nullptr;
-    }
-    std::string why;
-    JsonValue doc = JsonValue::parse(text, why);
-    if (!why.empty()) {
-        error = file + ": " + why;
-        return nullptr;
-    }
-    if (!doc.isObject()) {
-        error = file + ": a sprite is a JSON object";
-        return nullptr;
-    }
-    auto fail = [&](const JsonValue& at, const std::string& what) {
-        error = file + ": " + (at.path().empty() ? "/" : at.path()) + ": " + what;
-        return nullptr;
-    };
-    for (const auto& key : doc.keys())
-        if (key != "texture" && key != "region" && key != "pivot" && key != "pixelsPerUnit")
-            return fail(doc[key], "unknown key \"" + key + "\"");
-    auto texturePath = doc["texture"].getString();
-    if (!texturePath) return fail(doc["texture"], "\"texture\" must be the resource path of a picture");
-    auto texture = Resources::load<Texture>(*texturePath);
-    if (!texture) return fail(doc["texture"], "no picture \"" + *texturePath + "\"");
-    auto numbers = [&](const char* key, size_t n, float* out) -> bool {
-        JsonValue v = doc[key];
-        if (v.isNull()) return true;
-        if (!v.isArray() || v.size() != n) return false;
-        for (size_t i = 0; i < n; ++i) {
-            auto x = v[i].getNumber();
-            if (!x) return false;
-            out[i] = float(*x);
-        }
-        return true;
-    };
-    float tw = float(texture->width()), th = float(texture->height());
-    float region[4] = {0, 0, tw, th};
-    float pivot[2] = {0.5f, 0.5f};
-    if (!numbers("region", 4, region)) return fail(doc["region"], "\"region\" must be [x, y, width, height] in pixels");
-    if (region[0] < 0 || region[1] < 0 || region[2] <= 0 || region[3] <= 0 || region[0] + region[2] > tw ||
-        region[1] + region[3] > th)
-        return fail(doc["region"], "region lies outside the " + std::to_string(texture->width()) + "x" +
-                                       std::to_string(texture->height()) + " picture");
-    if (!numbers("pivot", 2, pivot)) return fail(doc["pivot"], "\"pivot\" must be [x, y]");
-    float ppu = 100;
-    if (JsonValue v = doc["pixelsPerUnit"]; !v.isNull()) {
-        auto x = v.getNumber();
-        if (!x || *x <= 0) return fail(v, "\"pixelsPerUnit\" must be a number above 0");
-        ppu = float(*x);
-    }
-    return std::make_shared<ui::Sprite>(texture, Vec2{tw, th}, ui::Rect{region[0], region[1], region[2], region[3]},
-                                        Vec2{pivot[0], pivot[1]}, ppu);
 }
 
 }  // namespace sb

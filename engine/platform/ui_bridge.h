@@ -54,9 +54,4 @@ bool useDefaultUiFont();
 // frame on. Once per world; later calls do nothing.
 void installUiBridge(World& world);
 
-// A ".sprite.json" file: {"texture": "ui/Sheet", "region": [x, y, w, h],
-// "pivot": [0.5, 0.5], "pixelsPerUnit": 100}; only "texture" is required. Null with
-// `error` naming the file and the key.
-std::shared_ptr<ui::Sprite> loadSpriteFile(const std::string& file, std::string& error);
-
 }  // namespace sb

@@ -9,7 +9,7 @@ std::shared_ptr<ui::Sprite> spriteFromPicture(std::shared_ptr<const Picture> ima
     auto texture = Texture::forPicture(image);
     if (!texture) return nullptr;
     Vec2 size{float(image->width()), float(image->height())};
-    auto sprite = ui::Sprite::whole(std::move(texture), size, {0.5f, 0.5f}, 40.0f);
+    auto sprite = ui::Sprite::whole(std::move(texture), size, {.pixelsPerUnit = 40.0f});
     sprite->setPath(image->path());
     return sprite;
 }

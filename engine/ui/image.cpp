@@ -26,7 +26,8 @@ void Image::setFillAmount(float f) {
 void Image::setNativeSize() {
     Sprite* s = activeSprite();
     if (!s) return;
-    rectTransform().setSize(s->region().size() * (100.0f / s->pixelsPerUnit()));
+    // A sprite of the default density is as many interface units wide as it has pixels.
+    rectTransform().setSize(s->region().size() * (SpriteLayout{}.pixelsPerUnit / s->pixelsPerUnit()));
 }
 
 std::shared_ptr<Asset> Image::texture() const {

@@ -2,14 +2,11 @@
 
 namespace sb::ui {
 
-Sprite::Sprite(std::shared_ptr<Asset> texture, Vec2 textureSize, Rect region, Vec2 pivot, float pixelsPerUnit)
-    : texture_(std::move(texture)), textureSize_(textureSize), region_(region), pivot_(pivot),
-      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f) {}
+Sprite::Sprite(std::shared_ptr<Asset> texture, Vec2 textureSize, Rect region, SpriteLayout layout)
+    : texture_(std::move(texture)), textureSize_(textureSize), region_(region), layout_(layout) {}
 
-std::shared_ptr<Sprite> Sprite::whole(std::shared_ptr<Asset> texture, Vec2 textureSize, Vec2 pivot,
-                                      float pixelsPerUnit) {
-    return std::make_shared<Sprite>(std::move(texture), textureSize, Rect(0, 0, textureSize.x, textureSize.y), pivot,
-                                    pixelsPerUnit);
+std::shared_ptr<Sprite> Sprite::whole(std::shared_ptr<Asset> texture, Vec2 textureSize, SpriteLayout layout) {
+    return std::make_shared<Sprite>(std::move(texture), textureSize, Rect(0, 0, textureSize.x, textureSize.y), layout);
 }
 
 Vec2 Sprite::uvMin() const {

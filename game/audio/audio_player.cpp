@@ -1,8 +1,12 @@
 #include "game/audio/audio_player.h"
 
+#include <filesystem>
+
+#include "engine/core/asset_loaders.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/required_content.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/audio/global_audio_player.h"
@@ -12,6 +16,35 @@
 [[maybe_unused]] static const auto audioPlayerType = sb::registerComponent<AudioPlayer>("AudioPlayer");
 
 namespace {
+
+// The generated sound table (tools/make_sounds) that the sound player's template
+// copies; it names its sounds by file, so it is checked as a table of its own.
+struct SoundTableEntry {
+    std::string name;
+    float volume = 1;
+    float MinTimeBetweenCall = 0;
+    bool loop = false;
+    std::vector<std::string> clip;  // files under the content folder
+
+    template <class Visit> void fields(Visit& v) {
+        v("name", name);
+        v("volume", volume);
+        v("MinTimeBetweenCall", MinTimeBetweenCall);
+        v("loop", loop);
+        v("clip", clip);
+        for (const auto& file : clip)
+            if (!std::filesystem::is_regular_file(sb::contentDir() + "/" + file)) {
+                v.reject("clip", "sound files that exist");
+                break;
+            }
+    }
+};
+
+struct SoundTable {
+    std::vector<SoundTableEntry> AudioList;
+    template <class Visit> void fields(Visit& v) { v("AudioList", AudioList); }
+};
+[[maybe_unused]] const bool soundTableRequired = sb::requireSettingsFile<SoundTable>("sounds/sounds.json");
 
 std::shared_ptr<sb::AudioClip> pickClip(const AudioItem& item) {
     if (item.clip.empty()) return nullptr;

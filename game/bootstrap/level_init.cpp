@@ -3,7 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
-#include "engine/core/resources.h"
+#include "engine/core/required_content.h"
 #include "engine/core/world.h"
 #include "game/audio/audio_player.h"
 #include "game/camera/camera_follow.h"
@@ -18,10 +18,16 @@ namespace {
 
 // A copy of the service template at the world origin; a missing template is reported
 // and the scene goes on without that service.
-sb::SceneObject* createService(sb::World& world, const char* path) {
-    auto tmpl = sb::Resources::load<sb::ObjectTemplate>(path);
+using ServiceTemplate = sb::RequiredResource<sb::ObjectTemplate>;
+const ServiceTemplate audioPlayerTemplate{"AudioPlayer"};
+const ServiceTemplate inputManagerTemplate{"InputManager"};
+const ServiceTemplate uiTemplate{"UI"};
+const ServiceTemplate gameCameraTemplate{"GameCamera"};
+
+sb::SceneObject* createService(sb::World& world, const ServiceTemplate& service) {
+    auto tmpl = service.load();
     if (!tmpl) {
-        sb::logError("LevelInit: no object template at \"", path, "\"");
+        sb::logError("LevelInit: no object template at \"", service.path(), "\"");
         return nullptr;
     }
     return sb::instantiate(world, *tmpl, sb::Vec3{}, sb::Quat::identity());
@@ -37,10 +43,10 @@ void LevelInit::start() {
     }
 
     sb::World& w = world();
-    if (!w.findActive<AudioPlayer>() && createAudioPlayer) audioplayer = createService(w, "AudioPlayer");
-    if (!w.findActive<InputManager>() && createInputManager) createService(w, "InputManager");
-    if (!w.findActive<UIManager>() && createUI) createService(w, "UI");
-    if (!w.findActive<CameraFollow>() && createGameCamera) createService(w, "GameCamera");
+    if (!w.findActive<AudioPlayer>() && createAudioPlayer) audioplayer = createService(w, audioPlayerTemplate);
+    if (!w.findActive<InputManager>() && createInputManager) createService(w, inputManagerTemplate);
+    if (!w.findActive<UIManager>() && createUI) createService(w, uiTemplate);
+    if (!w.findActive<CameraFollow>() && createGameCamera) createService(w, gameCameraTemplate);
 
     if (playMusic && createAudioPlayer) invoke("PlayMusic", 1.0f);
     if (!showMenuAtStart.empty()) ShowMenuAtStart();

@@ -1,7 +1,10 @@
 #pragma once
 // One input binding of the manager's lists, and the kinds of input source.
+#include <algorithm>
+#include <array>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/fields.h"
 #include "engine/input/keys.h"
@@ -13,6 +16,21 @@ inline std::span<const sb::EnumEntry> enumNames(INPUTTYPE*) {
     return e;
 }
 
+// The actions the game's code listens for (the menus take Submit and Cancel, the
+// pause control Pause); a binding to any other name would do nothing.
+inline constexpr std::array<std::string_view, 12> kInputActions = {"Punch", "Kick", "Jump",   "Run",    "Defend", "Left",
+                                                                   "Right", "Up",   "Down",   "Submit", "Cancel", "Pause"};
+
+inline bool isInputAction(std::string_view name) {
+    return std::find(kInputActions.begin(), kInputActions.end(), name) != kInputActions.end();
+}
+
+inline std::string inputActionList() {
+    std::string list;
+    for (auto a : kInputActions) list += (list.empty() ? "" : ", ") + std::string(a);
+    return list;
+}
+
 struct InputControl {
     std::string Action;                      // action name raised for this binding
     INPUTTYPE inputType = INPUTTYPE::KEYBOARD;  // which list it is meant for; informative only
@@ -20,6 +38,7 @@ struct InputControl {
 
     template <class Visit> void fields(Visit& v) {
         v("Action", Action);
+        if (!isInputAction(Action)) v.reject("Action", "an input action (" + inputActionList() + ")");
         v("inputType", inputType);
         v("key", key);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "support/run_app.h"
@@ -88,6 +90,24 @@ TEST(StateDumpApp, AFrameTheRunNeverReachesIsAnError) {
     EXPECT_NE(r.output.find("--dump-state-at 11:" + dir.file("late.json") + ": the run ended after 10 frames"),
               std::string::npos)
         << r.output;
+}
+
+// A log line may quote bytes of a damaged file that are not UTF-8; the dump still gets
+// written, with the bad bytes replaced, instead of the run aborting at its end.
+TEST(StateDumpApp, ALogLineQuotingBytesThatAreNotUtf8StillDumps) {
+    test::ScratchDir dir;
+    dir.write("overlay/Characters/Player1.json",
+              "{\"type\": \"template\", \"root\": {\"template\": \"Characters/Player1\", \"name\": \"P\xff\"}}");
+    test::AppRun r = test::runApp("--headless --frames 5 --data-dir " + dir.file("data") + " --content " +
+                                  dir.file("overlay") + " --dump-state " + dir.file("end.json"));
+    EXPECT_EQ(r.code, 0) << r.output;
+    std::ifstream in(dir.file("end.json"));
+    json doc = json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << r.output;
+    bool quoted = false;
+    for (const auto& line : doc["log"])
+        quoted = quoted || line["text"].get<std::string>().find("Player1.json: malformed JSON") != std::string::npos;
+    EXPECT_TRUE(quoted);
 }
 
 }  // namespace

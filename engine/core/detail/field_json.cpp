@@ -18,7 +18,9 @@ namespace sb::detail {
 
 void ContentSink::error(const std::string& jsonPath, const std::string& what) {
     ++errors;
-    logError(file, ": ", jsonPath.empty() ? "/" : jsonPath, ": ", what);
+    std::string line = concat(file, ": ", jsonPath.empty() ? "/" : jsonPath, ": ", what);
+    if (collect) collect->push_back(std::move(line));
+    else logError(line);
 }
 
 void ReadContext::finish() {
@@ -49,9 +51,29 @@ namespace {
 // The library's own tree builder, told to remember where a failure happened: a number
 // too large for a double throws an error that carries no position of its own.
 struct PlacedDomParser : nlohmann::detail::json_sax_dom_parser<Json> {
-    using json_sax_dom_parser::json_sax_dom_parser;
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+    using Base::Base;
     size_t failedAt = 0;
     std::string failedToken;
+    // A key given twice would silently lose the first (a copied entry, say): refuse it.
+    std::vector<std::unordered_set<std::string>> keys;
+    std::string duplicate;
+
+    bool start_object(std::size_t n) {
+        keys.emplace_back();
+        return Base::start_object(n);
+    }
+    bool end_object() {
+        if (!keys.empty()) keys.pop_back();
+        return Base::end_object();
+    }
+    bool key(Json::string_t& k) {
+        if (!keys.empty() && !keys.back().insert(k).second) {
+            duplicate = k;
+            return false;
+        }
+        return Base::key(k);
+    }
     template <class Exception>
     bool parse_error(size_t position, const std::string& token, const Exception& ex) {
         failedAt = position;
@@ -66,7 +88,12 @@ bool parseJson(const std::string& text, Json& out, std::string& why) {
     Json doc;
     PlacedDomParser sax(doc);
     try {
-        Json::sax_parse(text, &sax);
+        // Hand-written content may carry // and /* */ comments.
+        bool done = Json::sax_parse(text, &sax, Json::input_format_t::json, true, true);
+        if (!done && !sax.duplicate.empty()) {
+            why = "the key \"" + sax.duplicate + "\" appears twice in one object";
+            return false;
+        }
     } catch (const Json::parse_error& e) {
         std::string reason = e.what();
         if (size_t c = reason.find("column"); c != std::string::npos)
@@ -94,7 +121,7 @@ bool readJsonFile(const std::string& file, Json& out, std::string& error) {
     text << in.rdbuf();
     std::string why;
     if (!parseJson(text.str(), out, why)) {
-        error = file + ": malformed JSON at " + why;
+        error = file + (why.starts_with("line ") ? ": malformed JSON at " : ": ") + why;
         return false;
     }
     return true;
@@ -285,6 +312,58 @@ public:
         return true;
     }
     void endList() override { pop(); }
+    bool beginMap(const char* name, std::vector<std::string>& keys) override {
+        std::string path;
+        const Json* j = take(name, path);
+        if (!j) return false;
+        if (!j->is_object()) { wrong(path, "an object", *j); return false; }
+        keys.clear();
+        for (auto it = j->begin(); it != j->end(); ++it)
+            if (!it.key().starts_with("$")) keys.push_back(it.key());
+        stack_.emplace_back(j, path);
+        return true;
+    }
+    void endMap() override { pop(); }
+    ValueShape shape(const char* name) override {
+        const Frame& f = stack_.back();
+        const Json* j = nullptr;
+        if (!name) {
+            if (f.node->is_array() && f.cursor < f.node->size()) j = &(*f.node)[f.cursor];
+        } else if (f.node->is_object()) {
+            if (auto it = f.node->find(name); it != f.node->end()) j = &*it;
+        }
+        if (!j) return ValueShape::Absent;
+        switch (j->type()) {
+            case Json::value_t::null: return ValueShape::Null;
+            case Json::value_t::boolean: return ValueShape::Bool;
+            case Json::value_t::number_integer:
+            case Json::value_t::number_unsigned: return ValueShape::Integer;
+            case Json::value_t::number_float: return ValueShape::Number;
+            case Json::value_t::string: return ValueShape::Text;
+            case Json::value_t::array: return ValueShape::List;
+            case Json::value_t::object: return ValueShape::Object;
+            default: return ValueShape::Null;
+        }
+    }
+    void reject(const char* name, const std::string& expected) override {
+        Frame& f = stack_.back();
+        if (!name) {
+            // A list element of no fitting shape: it is skipped.
+            if (f.node->is_array() && f.cursor < f.node->size()) {
+                wrong(concat(f.path, "/", f.cursor), expected, (*f.node)[f.cursor]);
+                ++f.cursor;
+            }
+            return;
+        }
+        std::string path = f.path + "/" + name;
+        auto it = f.node->is_object() ? f.node->find(name) : f.node->end();
+        if (it == f.node->end()) {
+            if (reported_.insert(path).second) ctx_.sink->error(path, "expected " + expected + ", got nothing");
+        } else {
+            f.used.insert(name);
+            wrong(path, expected, *it);
+        }
+    }
 
 private:
     struct Frame {
@@ -322,6 +401,8 @@ private:
     }
 
     void wrong(const std::string& path, const std::string& expected, const Json& got) {
+        // One line per field: a rule broken by a value that was already refused is not news.
+        if (!reported_.insert(path).second) return;
         ctx_.sink->error(path, "expected " + expected + ", got " + shortDump(got));
     }
 
@@ -362,6 +443,7 @@ private:
 
     ReadContext& ctx_;
     std::vector<Frame> stack_;
+    std::unordered_set<std::string> reported_;
 };
 
 Json number(float f) { return jsonNumber(f); }
@@ -437,6 +519,11 @@ public:
         return true;
     }
     void endList() override { stack_.pop_back(); }
+    bool beginMap(const char* name, std::vector<std::string>&) override {
+        stack_.push_back(&put(name, Json::object()));
+        return true;
+    }
+    void endMap() override { stack_.pop_back(); }
 
 private:
     Json& put(const char* name, Json v) {

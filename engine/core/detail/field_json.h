@@ -22,6 +22,7 @@ using VisitFn = std::function<void(FieldVisitor&)>;
 struct ContentSink {
     std::string file;
     int errors = 0;
+    std::vector<std::string>* collect = nullptr;  // when set, lines go here instead of the log
     void error(const std::string& jsonPath, const std::string& what);
 };
 

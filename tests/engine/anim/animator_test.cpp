@@ -419,8 +419,8 @@ TEST_F(AnimAnimator, BadNamesAtRunTimeWriteOneErrorLineEach) {
         "Animator on 'Unit/Model': no parameter \"Jump\" in test.controller.json",
         "Animator on 'Unit/Model': \"Run\" is a bool, not a float",
         "Animator on 'Unit/Model': no state \"Nope\" in test.controller.json",
-        "test.controller.json states[0].clip: tracks[\"Body/ArmL\"]: no node \"Body/ArmL\" under 'Unit/Model'",
-        "test.controller.json states[0].clip: events[0] \"Chek4Hit\": nothing on 'Unit/Model' answers it",
+        "test.controller.json /states/0/clip: tracks[\"Body/ArmL\"]: no node \"Body/ArmL\" under 'Unit/Model'",
+        "test.controller.json /states/0/clip: events[0] \"Chek4Hit\": nothing on 'Unit/Model' answers it",
     };
     EXPECT_EQ(errors, expected);
 }

@@ -62,6 +62,8 @@ public:
     void sharedRecord(const char*, std::shared_ptr<void>&, const SharedRecordOps&) override {}
     bool beginList(const char*, size_t& size, bool) override { size = keys_.size(); ++lists_; return true; }
     void endList() override {}
+    bool beginMap(const char*, std::vector<std::string>&) override { return false; }
+    void endMap() override {}
 
     int lists_ = 0, records_ = 0;
 

@@ -40,6 +40,8 @@ void fillEveryKind(AllKinds& a, SceneObject* model, AllKinds* peer) {
     a.targets = {ObjectRef(model), ObjectRef(), ObjectRef(model->root())};
     a.names = Resources::load<TextAsset>("Names");
     a.spawn = Resources::load<ObjectTemplate>("Spark");
+    a.hitsByName = {{"jab", {1, 0.5f, "A"}}, {"cross", {3, 1.5f, "B"}}};
+    a.either = Hit{4, 2.5f, "C"};
 }
 
 void expectSameValues(const AllKinds& x, const AllKinds& y) {
@@ -66,6 +68,16 @@ void expectSameValues(const AllKinds& x, const AllKinds& y) {
     }
     EXPECT_EQ(x.names.get(), y.names.get());
     EXPECT_EQ(x.spawn.get(), y.spawn.get());
+    ASSERT_EQ(x.hitsByName.size(), y.hitsByName.size());
+    for (const auto& [name, hit] : x.hitsByName) {
+        ASSERT_TRUE(y.hitsByName.count(name)) << name;
+        EXPECT_EQ(hit.damage, y.hitsByName.at(name).damage);
+        EXPECT_EQ(hit.sfx, y.hitsByName.at(name).sfx);
+    }
+    ASSERT_EQ(x.either.index(), y.either.index());
+    if (auto* hit = std::get_if<Hit>(&x.either)) {
+        EXPECT_EQ(hit->sfx, std::get<Hit>(y.either).sfx);
+    }
 }
 
 }  // namespace
@@ -216,6 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadContentCase{"unknown nested field", R"({"hit": {"damag": 3}})", "/fields/hit/damag: unknown field"},
         BadContentCase{"bad list element", R"({"combo": [{"damage": "x"}]})", "/fields/combo/0/damage: expected a whole number"},
         BadContentCase{"broken object reference", R"({"target": "Nowhere"})", "/fields/target: no object \"Nowhere\""},
+        BadContentCase{"map entry of the wrong kind", R"({"hitsByName": {"jab": {"force": "hard"}}})",
+                       "/fields/hitsByName/jab/force: expected a number"},
+        BadContentCase{"value of no shape the field takes", R"({"either": true})",
+                       "/fields/either: expected a text, a whole number or an object, got true"},
+        BadContentCase{"a key given twice", R"(!{"type": "template", "root": {"name": "A", "name": "B"}})",
+                       "Bad.json: the key \"name\" appears twice in one object"},
         BadContentCase{"component reference to an object without it", R"({"peer": "C"})", "/fields/peer: \"C\" has no"},
         BadContentCase{"missing resource", R"({"names": "Missing/File"})", "/fields/names: missing resource \"Missing/File\""},
         BadContentCase{"resource of another type", R"({"names": "Spark"})", "/fields/names: resource \"Spark\" is a ObjectTemplate, not a TextAsset"},

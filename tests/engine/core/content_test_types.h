@@ -2,7 +2,9 @@
 // Component and record types that use every field kind, for the content tests.
 #include <array>
 #include <memory>
+#include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -59,6 +61,8 @@ struct AllKinds : sb::Component {
     std::vector<sb::ObjectRef> targets;
     sb::AssetRef<sb::TextAsset> names;
     sb::TemplateRef spawn;
+    std::map<std::string, Hit> hitsByName;
+    std::variant<std::monostate, std::string, int, Hit> either;  // chosen by the shape in content
 
     // What awake saw, to show that fields are set before any callback.
     int countAtAwake = -1;
@@ -86,6 +90,8 @@ struct AllKinds : sb::Component {
         v("targets", targets);
         v("names", names);
         v("spawn", spawn);
+        v("hitsByName", hitsByName);
+        v("either", either);
     }
 };
 

@@ -101,8 +101,10 @@ TEST(PlatformApp, SettingsFileGivesThePackageIdAndBadFilesAreNamed) {
         const char* text;
         const char* expected;
     };
-    for (Case c : {Case{"{", "bad.json: [json.exception.parse_error"}, Case{R"({"pingPort": 70000})", "bad.json: /pingPort must be"},
-                   Case{R"({"packageId": 5})", "bad.json: /packageId must be"}, Case{R"({"pingMetod": "tcp"})", "unknown key /pingMetod"}}) {
+    for (Case c : {Case{"{", "bad.json: malformed JSON at line 1"},
+                   Case{R"({"pingPort": 70000})", "bad.json: /pingPort: expected a port number from 1 to 65535, got 70000"},
+                   Case{R"({"packageId": 5})", "bad.json: /packageId: expected a text, got 5"},
+                   Case{R"({"pingMetod": "tcp"})", "bad.json: /pingMetod: unknown field \"pingMetod\""}}) {
         SCOPED_TRACE(c.text);
         AppSettings kept = s;
         EXPECT_FALSE(loadAppSettings(write("bad.json", c.text), kept, error));

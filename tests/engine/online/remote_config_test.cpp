@@ -139,7 +139,7 @@ TEST_F(RemoteConfigTest, ShippedSettingsFetchNothing) {
     std::string path = (data.path / "rc.json").string();
     std::ofstream(path) << R"({"url": "file:///etc/passwd"})";
     EXPECT_FALSE(loadRemoteConfigSettings(path, s, error));
-    EXPECT_NE(error.find("rc.json: /url must be an http or https address"), std::string::npos) << error;
+    EXPECT_NE(error.find("rc.json: /url: expected an http or https address or \"\", got \"file:///etc/passwd\""), std::string::npos) << error;
 }
 
 }  // namespace

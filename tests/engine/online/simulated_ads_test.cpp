@@ -365,12 +365,14 @@ TEST(AdsConfig, BadFilesNameTheFileAndThePlace) {
         const char* text;
         const char* error;
     };
-    for (Case c : {Case{"{", "ads.json: [json.exception.parse_error"},
-                   Case{R"({"Admob": {}})", "ads.json: /Admob is not a known key"},
-                   Case{R"({"AdMob": {"banner": {"fills": "yes"}}})", "ads.json: /AdMob/banner/fills must be true or false"},
-                   Case{R"({"AppLovin": {"rewardedVideo": {"end": "later"}}})", "/AppLovin/rewardedVideo/end must be \"player\""},
-                   Case{R"({"Vela": {"placements": {"video": {"loadSeconds": -1}}}})", "/Vela/placements/video/loadSeconds must be a number"},
-                   Case{R"({"AppLovin": {"messages": {"shown": "X"}}})", "/AppLovin/messages/shown is not a known event"}}) {
+    for (Case c : {Case{"{", "ads.json: malformed JSON at line 1"},
+                   Case{R"({"Admob": {}})", "ads.json: /Admob: unknown field \"Admob\""},
+                   Case{R"({"AdMob": {"banner": {"fills": "yes"}}})", "ads.json: /AdMob/banner/fills: expected true or false, got \"yes\""},
+                   Case{R"({"AppLovin": {"rewardedVideo": {"end": "later"}}})",
+                        "ads.json: /AppLovin/rewardedVideo/end: expected one of player, finish, skip, click, fail, got \"later\""},
+                   Case{R"({"Vela": {"placements": {"video": {"loadSeconds": -1}}}})",
+                        "ads.json: /Vela/placements/video/loadSeconds: expected a number of seconds, 0 or more, got -1"},
+                   Case{R"({"AppLovin": {"messages": {"shown": "X"}}})", "ads.json: /AppLovin/messages/shown: unknown field \"shown\""}}) {
         SCOPED_TRACE(c.text);
         std::ofstream(path) << c.text;
         SimulatedAdsConfig config;

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
+#include "engine/render/sprite_file.h"
 #include "engine/platform/ui_bridge.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
@@ -197,14 +198,14 @@ TEST_F(SpriteContent, SpriteFilesLoadByPathOverTheirPicture) {
 TEST_F(SpriteContent, BadSpriteFilesAreNamedWithTheKey) {
     struct Case { const char* text; const char* expect; };
     const Case cases[] = {
-        {R"({"region": [0, 0, 8, 8]})", "/texture"},
-        {R"({"texture": "ui/Nothing"})", "no picture \"ui/Nothing\""},
-        {R"({"texture": "ui/Sheet", "region": [60, 0, 8, 8]})", "outside the 64x32 picture"},
-        {R"({"texture": "ui/Sheet", "region": [0, 0, 8]})", "/region"},
-        {R"({"texture": "ui/Sheet", "pivot": "middle"})", "/pivot"},
-        {R"({"texture": "ui/Sheet", "pixelsPerUnit": 0})", "/pixelsPerUnit"},
-        {R"({"texture": "ui/Sheet", "pivto": [0, 0]})", "unknown key \"pivto\""},
-        {R"({"texture": )", "Bad.sprite.json"},
+        {R"({"region": [0, 0, 8, 8]})", "/texture: expected the resource path of a picture, got nothing"},
+        {R"({"texture": "ui/Nothing"})", "/texture: missing resource \"ui/Nothing\""},
+        {R"({"texture": "ui/Sheet", "region": [60, 0, 8, 8]})", "/region: expected [x, y, width, height] in pixels inside the 64x32 picture, got [60,0,8,8]"},
+        {R"({"texture": "ui/Sheet", "region": [0, 0, 8]})", "/region: expected [x, y, width, height]"},
+        {R"({"texture": "ui/Sheet", "pivot": "middle"})", "/pivot: expected a list of 2 numbers, got \"middle\""},
+        {R"({"texture": "ui/Sheet", "pixelsPerUnit": 0})", "/pixelsPerUnit: expected a number above 0, got 0"},
+        {R"({"texture": "ui/Sheet", "pivto": [0, 0]})", "/pivto: unknown field \"pivto\""},
+        {R"({"texture": )", "Bad.sprite.json: malformed JSON"},
     };
     for (const Case& c : cases) {
         write("ui/Bad.sprite.json", c.text);

@@ -345,6 +345,8 @@ struct PathCollector : FieldVisitor {
         return true;
     }
     void endList() override { stack.pop_back(); }
+    bool beginMap(const char* n, std::vector<std::string>&) override { add(n); return false; }
+    void endMap() override {}
 };
 
 TEST(UiContent, WidgetsAreMadeByTypeNameAndExposeTheirSettingsToContent) {
