@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/dump_reading.h"
 #include "support/run_app.h"
 #include "support/scratch_dir.h"
 
@@ -9,17 +10,8 @@ using nlohmann::json;
 
 namespace {
 
-const json* component(const json& object, const std::string& type) {
-    for (const auto& c : object["components"])
-        if (c["type"] == type) return &c;
-    return nullptr;
-}
-
-const json* object(const json& doc, const std::string& path) {
-    for (const auto& o : doc["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
+using test::componentOf;
+using test::objectAt;
 
 // The overlay's character names the shipped one and changes two fields; everything
 // else of the shipped character stays.
@@ -37,24 +29,24 @@ TEST(ContentOverlay, AnOverlayTemplateChangesFieldsOfTheShippedOneForTheRun) {
     EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
     json doc = dir.json("state.json");
     ASSERT_FALSE(doc.is_discarded());
-    const json* player = object(doc, "Player");
+    const json* player = objectAt(doc, "Player");
     ASSERT_TRUE(player) << "no player in the dump";
-    const json* health = component(*player, "HealthSystem");
+    const json* health = componentOf(*player, "HealthSystem");
     ASSERT_TRUE(health);
     EXPECT_EQ((*health)["fields"]["MaxHp"], 250);
     EXPECT_EQ((*health)["fields"]["PlayerName"], "Player");  // the shipped value stays
-    EXPECT_TRUE(component(*player, "PlayerMovement"));
-    const json* model = object(doc, "Player/Model");
+    EXPECT_TRUE(componentOf(*player, "PlayerMovement"));
+    const json* model = objectAt(doc, "Player/Model");
     ASSERT_TRUE(model);
-    EXPECT_EQ((*component(*model, "Animator"))["fields"]["speed"], 0.5);
-    EXPECT_TRUE(object(doc, "Player/Model/Hips"));
+    EXPECT_EQ((*componentOf(*model, "Animator"))["fields"]["speed"], 0.5);
+    EXPECT_TRUE(objectAt(doc, "Player/Model/Hips"));
 
     // Without the overlay the shipped character plays.
     r = test::runApp("--headless --scene 01_Game --frames 3 --seed 1 --data-dir " + dir.file("data") +
                      " --dump-state " + dir.file("plain.json"));
     ASSERT_EQ(r.code, 0) << r.output;
     json plain = dir.json("plain.json");
-    EXPECT_EQ((*component(*object(plain, "Player"), "HealthSystem"))["fields"]["MaxHp"], 100);
+    EXPECT_EQ((*componentOf(*objectAt(plain, "Player"), "HealthSystem"))["fields"]["MaxHp"], 100);
 }
 
 TEST(ContentOverlay, CheckContentChecksTheOverlaidContent) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/asset_loaders.h"
+#include "support/dump_reading.h"
 #include "support/run_app.h"
 #include "support/scratch_dir.h"
 
@@ -11,11 +12,8 @@ using nlohmann::json;
 
 namespace {
 
-const json* objectAt(const json& doc, const std::string& path) {
-    for (const auto& o : doc["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
+using test::componentOf;
+using test::objectAt;
 
 // An overlay whose game scene has a second level of the test's own, and a second
 // character made from the shipped one.

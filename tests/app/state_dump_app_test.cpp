@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/dump_reading.h"
 #include "support/run_app.h"
 #include "support/scratch_dir.h"
 
@@ -11,17 +12,8 @@ using nlohmann::json;
 
 namespace {
 
-const json* objectAt(const json& doc, const std::string& path) {
-    for (const auto& o : doc["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
-const json* componentOf(const json& object, const std::string& type) {
-    for (const auto& c : object["components"])
-        if (c["type"] == type) return &c;
-    return nullptr;
-}
+using test::componentOf;
+using test::objectAt;
 
 // The player walks right on screen (world -x) from 0.5 s to 2.0 s; frame 60 is mid-walk,
 // frame 150 a second after stopping.

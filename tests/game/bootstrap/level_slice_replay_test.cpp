@@ -1,24 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/run_app.h"
+#include "support/scratch_dir.h"
 
 namespace {
-
-struct ScratchDir {
-    std::string root;
-    ScratchDir() {
-        char tmpl[] = "/tmp/sb-replay-XXXXXX";
-        root = ::mkdtemp(tmpl);
-    }
-    ~ScratchDir() { std::filesystem::remove_all(root); }
-    std::string file(const std::string& name) const { return root + "/" + name; }
-};
 
 // Walks right for a second (3 units/s), runs right for a second (6 units/s), then jumps
 // while running and lets go in the air. Screen right is world -x. "Run" held keeps
@@ -63,7 +52,7 @@ TEST(LevelSliceReplay, WalkRunJumpEndsWhereTheSpeedsTakeThePlayer) {
     // at no more than the air speed of 3 units/s for its ~1.4 s in the air.
     for (const Case& c : {Case{"mid-jump", 3.3, true, -11, -9.3}, Case{"landed", 5.0, false, -14.0, -10.5}}) {
         SCOPED_TRACE(c.what);
-        ScratchDir scratch;
+        test::ScratchDir scratch;
         std::ofstream(scratch.file("walk_run_jump.txt")) << kWalkRunJump << c.quitAt << "  quit\n";
         const std::string dump = scratch.file("state.json");
         test::AppRun r = test::runApp("--headless --scene 01_Game --seed 3 --data-dir " + scratch.file("data") +
