@@ -10,7 +10,19 @@ namespace sb {
 
 SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    if (!changed_) return;
+    auto& list = world_->changed_;
+    list[changedSlot_] = list.back();
+    list[changedSlot_]->changedSlot_ = changedSlot_;
+    list.pop_back();
+}
+
+void SceneObject::markChanged() {
+    changed_ = true;
+    changedSlot_ = world_->changed_.size();
+    world_->changed_.push_back(this);
+}
 
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer >= Layers::kCount) {
@@ -18,12 +30,16 @@ void SceneObject::setLayer(int layer) {
         return;
     }
     layer_ = layer;
+    noteChange();
 }
 
 void SceneObject::setLayer(std::string_view layerName) {
     int l = Layers::nameToLayer(layerName);
     if (l < 0) logError("unknown layer \"", layerName, "\" for '", path(), "'");
-    else layer_ = l;
+    else {
+        layer_ = l;
+        noteChange();
+    }
 }
 
 void SceneObject::setActive(bool active) {
@@ -83,7 +99,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
     std::erase(oldList, this);
     parent_ = parent;
     (parent_ ? parent_->children_ : world_->roots_).push_back(this);
-    ++transformWrites_;
+    noteChange();
     if (keepWorldPlacement) {
         setPosition(pos);
         setRotation(rot);
@@ -151,12 +167,12 @@ Vec3 SceneObject::lossyScale() const {
 
 void SceneObject::setPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->worldToLocal().transformPoint(p) : p;
-    ++transformWrites_;
+    noteChange();
 }
 
 void SceneObject::setRotation(Quat r) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * r).normalized() : r.normalized();
-    ++transformWrites_;
+    noteChange();
 }
 
 void SceneObject::lookAt(Vec3 worldTarget, Vec3 up) {

@@ -64,9 +64,9 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; ++transformWrites_; }
-    void setLocalRotation(Quat r) { localRotation_ = r.normalized(); ++transformWrites_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; ++transformWrites_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; noteChange(); }
+    void setLocalRotation(Quat r) { localRotation_ = r.normalized(); noteChange(); }
+    void setLocalScale(Vec3 s) { localScale_ = s; noteChange(); }
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;
@@ -84,9 +84,8 @@ public:
     Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().transformPoint(world); }
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
-    // Counts every transform write of any object, so caches of world placements
-    // (the physics world) can tell cheaply whether anything moved since they looked.
-    static uint64_t transformWrites() { return transformWrites_; }
+    // On its world's list of changed objects (see World::changedObjects).
+    bool listedChanged() const { return changed_; }
 
     // Components. A component added to an active object is awoken and enabled at once
     // (unless the object is still being built).
@@ -116,6 +115,11 @@ private:
     Component* attach(std::unique_ptr<Component> c, const ComponentType& type);
     void refreshActivity();
     template <class Fn> void forEachInHierarchy(bool includeInactive, Fn&& fn) const;
+    // Puts this object on its world's list of changed objects, once until the list is cleared.
+    void noteChange() {
+        if (!changed_) markChanged();
+    }
+    void markChanged();
 
     World* world_;
     std::string name_;
@@ -133,7 +137,8 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
-    inline static uint64_t transformWrites_ = 0;
+    bool changed_ = false;
+    size_t changedSlot_ = 0;  // index in the world's list of changed objects
 };
 
 template <class T>

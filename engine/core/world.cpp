@@ -19,6 +19,11 @@ World::~World() {
     services_.clear();
 }
 
+void World::clearChanged() {
+    for (SceneObject* o : changed_) o->changed_ = false;
+    changed_.clear();
+}
+
 SceneObject* World::create(std::string name, SceneObject* parent) {
     if (parent && parent->destroyState_ == 2) parent = nullptr;
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));

@@ -78,6 +78,12 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
 
+    // Objects whose placement, scale, layer or parent were written since the last
+    // clearChanged(), each once; a change to an object stands for its descendants too.
+    // Lets the physics world resync only what changed.
+    const std::vector<SceneObject*>& changedObjects() const { return changed_; }
+    void clearChanged();
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -111,6 +117,7 @@ private:
 
     Time time_;
     double fixedAccumulator_ = 0;
+    std::vector<SceneObject*> changed_;  // before owned_: objects leave it as they go
     std::vector<std::unique_ptr<SceneObject>> owned_;
     std::vector<SceneObject*> roots_;
     // Passes hold safe references, so a component destroyed mid-pass is skipped.

@@ -78,7 +78,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 std::vector<Collider*> Physics::Impl::overlap(btCollisionShape& shape, const btTransform& where, QueryFilter filter) {
-    syncPlacements();
+    syncChanges();
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(where);
@@ -131,7 +131,7 @@ std::optional<RayHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDis
     Vec3 dir = direction.normalized();
     if (dir == Vec3::zero() || !(maxDistance > 0)) return std::nullopt;
     float length = std::min(maxDistance, kLongestRay);
-    impl_->syncPlacements();
+    impl_->syncChanges();
     btVector3 from = bt(origin), to = bt(origin + dir * length);
     RayCallback cb({mask, triggers == QueryTriggers::Include});
     impl_->dyn.rayTest(from, to, cb);

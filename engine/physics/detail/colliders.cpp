@@ -20,10 +20,9 @@ ColliderState& Physics::Impl::colliderState(Collider& c) {
     return *s;
 }
 
-bool Physics::Impl::shapeChanged(const ColliderState& s) const {
+bool Physics::Impl::fieldsChanged(const ColliderState& s) {
     const Collider& c = *s.owner;
-    return !(s.desc == c.shape()) || !(s.center == c.center) || !(s.scale == absScale(s.object->lossyScale())) ||
-           s.trigger != c.isTrigger || s.friction != c.friction;
+    return !(s.desc == c.shape()) || !(s.center == c.center) || s.trigger != c.isTrigger || s.friction != c.friction;
 }
 
 void Physics::Impl::buildShape(ColliderState& s) {

@@ -30,7 +30,7 @@ struct Physics::Impl {
     std::unordered_set<BodyState*> bodyStates;
     std::vector<BodyState*> bodies;          // in the world, in the order they joined
     std::vector<ColliderState*> colliders;   // placed, in the order they joined
-    uint64_t syncedWrites = ~uint64_t(0);
+    std::vector<ColliderState*> resync;  // kept between steps, so a step allocates nothing
     // Trigger pairs overlapping after the last step, by serial (lower first).
     std::vector<std::pair<ColliderState*, ColliderState*>> touching;
 
@@ -53,7 +53,9 @@ struct Physics::Impl {
 
     // Colliders (colliders.cpp)
     ColliderState& colliderState(Collider& c);
-    bool shapeChanged(const ColliderState& s) const;
+    // The collider's own fields differ from what Bullet was given; its scale is the
+    // object's, and reaches Bullet with the object's changes.
+    static bool fieldsChanged(const ColliderState& s);
     void buildShape(ColliderState& s);
     void unplace(ColliderState& s);
     void placeStandalone(ColliderState& s);
@@ -65,9 +67,11 @@ struct Physics::Impl {
     void releaseCollider(Collider& c);
 
     // Stepping (stepping.cpp)
-    // Brings Bullet up to date with the scene: objects moved by code are teleported.
-    void syncPlacements();
-    // Field and layer changes made since the last step.
+    // Brings Bullet up to date with the objects the world lists as changed (moved by
+    // code, scaled, re-layered, re-parented) and their descendants; nothing else is looked at.
+    void syncChanges();
+    void syncObject(SceneObject& o);
+    // Collider and body fields written directly since the last step.
     void syncSettings();
     void step(float dt);
 

@@ -1,45 +1,61 @@
 // One fixed step: the scene's changes go to Bullet, Bullet steps, bodies move their objects.
+#include "engine/core/world.h"
 #include "engine/physics/detail/bullet_convert.h"
 #include "engine/physics/detail/physics_impl.h"
 
 namespace sb {
 
-void Physics::Impl::syncPlacements() {
-    uint64_t writes = SceneObject::transformWrites();
-    if (writes == syncedWrites) return;
-    for (BodyState* b : bodies) {
-        Vec3 p = b->object->position();
-        Quat r = b->object->rotation();
-        if (p == b->lastPos && r == b->lastRot) continue;
-        placeBodyFromObject(*b);
+void Physics::Impl::syncChanges() {
+    const std::vector<SceneObject*>& changed = world.changedObjects();
+    if (changed.empty()) return;
+    // An object under a changed one is reached through it; its own mark adds nothing.
+    for (SceneObject* o : changed) {
+        bool below = false;
+        for (const SceneObject* p = o->parent(); p && !below; p = p->parent()) below = p->listedChanged();
+        if (!below) syncObject(*o);
     }
-    for (ColliderState* c : colliders) {
-        if (c->place != ColliderState::Place::Standalone) continue;
-        Vec3 p = c->object->position();
-        Quat r = c->object->rotation();
-        if (p == c->lastPos && r == c->lastRot) continue;
-        placeStandalone(*c);
-        dyn.updateSingleAabb(c->standalone.get());
+    world.clearChanged();
+}
+
+void Physics::Impl::syncObject(SceneObject& o) {
+    for (const auto& comp : o.components()) {
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+            ColliderState* s = c->state_;
+            if (!s || s->place == ColliderState::Place::None) continue;
+            // A new scale, layer or body (re-parented) asks for a new placement.
+            if (!(s->scale == absScale(o.lossyScale())) || s->layer != o.layer() || s->body != bodyFor(o)) {
+                place(*s);
+            } else if (s->place == ColliderState::Place::Standalone) {
+                if (o.position() == s->lastPos && o.rotation() == s->lastRot) continue;
+                placeStandalone(*s);
+                dyn.updateSingleAabb(s->standalone.get());
+            }
+        } else if (auto* p = dynamic_cast<PhysicsBody*>(comp.get())) {
+            BodyState* b = p->state_;
+            if (!b || !b->inWorld) continue;
+            if (b->layer != o.layer()) configureBody(*b);  // leaving and joining the world also renews its pairs
+            if (!(o.position() == b->lastPos && o.rotation() == b->lastRot)) placeBodyFromObject(*b);
+        }
     }
-    syncedWrites = SceneObject::transformWrites();
+    for (SceneObject* child : o.children()) syncObject(*child);
 }
 
 void Physics::Impl::syncSettings() {
-    // A reparented collider may have a new body.
-    for (ColliderState* c : std::vector<ColliderState*>(colliders))
-        if (shapeChanged(*c) || c->layer != c->object->layer() || c->body != bodyFor(*c->object)) place(*c);
-    for (BodyState* b : std::vector<BodyState*>(bodies)) {
+    resync.clear();
+    for (ColliderState* c : colliders)
+        if (fieldsChanged(*c)) resync.push_back(c);
+    for (ColliderState* c : resync) place(*c);
+    for (BodyState* b : bodies) {
         const PhysicsBody& p = *b->owner;
         if (b->mass != p.mass || b->kinematic != p.isKinematic || b->gravity != p.useGravity ||
-            b->fx != p.freezeRotationX || b->fy != p.freezeRotationY || b->fz != p.freezeRotationZ ||
-            b->layer != b->object->layer())
-            configureBody(*b);  // leaving and joining the world also renews its pairs
+            b->fx != p.freezeRotationX || b->fy != p.freezeRotationY || b->fz != p.freezeRotationZ)
+            configureBody(*b);
     }
 }
 
 void Physics::Impl::step(float dt) {
     syncSettings();
-    syncPlacements();
+    syncChanges();
     for (BodyState* b : bodies) {
         if (b->kinematic) continue;
         const PhysicsBody& p = *b->owner;
@@ -58,7 +74,7 @@ void Physics::Impl::step(float dt) {
         b->lastRot = b->object->rotation();
     }
     // Triggers riding on bodies, and colliders on their children, go where the bodies went.
-    syncPlacements();
+    syncChanges();
 }
 
 }  // namespace sb
