@@ -59,3 +59,57 @@ void BM_Physics200Capsules(benchmark::State& state) {
 BENCHMARK(BM_Physics200Capsules)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A player's fixed step: its velocity request, a ray for the ground and a wall test.
+struct BenchPlayer : Component {
+    float speed = 1.5f;
+    int found = 0;
+    template <class Visit> void fields(Visit& v) { v("speed", speed); }
+    void fixedUpdate() override {
+        Vec3 at = object().position();
+        // Back and forth between x = -12 and +12.
+        if ((at.x > 12 && speed > 0) || (at.x < -12 && speed < 0)) speed = -speed;
+        auto* body = get<PhysicsBody>();
+        body->setVelocity({speed, body->velocity().y, 0});
+        Physics& p = Physics::of(world());
+        static const LayerMask ground = Layers::mask({"Environment"});
+        found += int(p.raycast(at + Vec3{0, 0.1f, 0}, Vec3::down(), 0.3f, ground).has_value());
+        found += int(p.overlapSphere(at + Vec3{speed > 0 ? 0.4f : -0.4f, 1, 0}, 0.3f, ground).size());
+    }
+};
+
+// One player capsule beside the argument's count of static unit boxes, laid out as in
+// the bare-Bullet reference; a step should cost the same whatever the scenery.
+void BM_PlayerStepBesideStatics(benchmark::State& state) {
+    World world;
+    world.time().fixedDeltaTime = 0.02f;
+    {
+        World::BuildScope build(world);
+        SceneObject* floor = world.create("Floor");
+        floor->setLayer("Environment");
+        floor->setPosition({0, -0.5f, 0});
+        floor->add<BoxCollider>()->size = {400, 1, 200};
+        for (int i = 0; i < int(state.range(0)); ++i) {
+            SceneObject* o = world.create("Crate");
+            o->setLayer("Environment");
+            o->setPosition({float(i % 64) * 6 - 190, 0.5f, i % 2 ? 3.5f : -3.5f});
+            o->add<BoxCollider>();
+        }
+        SceneObject* u = world.create("Player");
+        u->setLayer("Player");
+        auto* body = u->add<PhysicsBody>();
+        body->setFreezeRotation(true, true, true);
+        auto* capsule = u->add<CapsuleCollider>();
+        capsule->radius = 0.35f;
+        capsule->height = 1.8f;
+        capsule->center = {0, 0.9f, 0};
+        u->add<BenchPlayer>();
+    }
+    world.runFrames(60, 0.02f);
+    for (auto _ : state) world.frame(0.02f);
+}
+BENCHMARK(BM_PlayerStepBesideStatics)->Arg(0)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
