@@ -32,7 +32,7 @@ TEST_F(PhysicsChangeSync, EveryChangeToAStaticColliderReachesTheNextStepOrQuery)
     const ChangeCase cases[] = {
         {"moved by code", [](Scene& s) { s.crate->setPosition({6, 0, 0}); }, false, 5.5f},
         {"its parent moved", [](Scene& s) { s.holder->setPosition({2, 0, 0}); }, false, 4.5f},
-        {"its parent scaled", [](Scene& s) { s.holder->setLocalScale({3, 1, 1}); }, false, 7.5f},
+        {"its parent scaled", [](Scene& s) { s.holder->setLocalScale({3, 1, 1}); }, true, 7.5f},
         {"layer changed", [](Scene& s) { s.crate->setLayer("Default"); }, false, std::nullopt},
         {"size changed", [](Scene& s) { s.box->size = {3, 1, 1}; }, true, 1.5f},
         {"centre changed", [](Scene& s) { s.box->center = {1, 0, 0}; }, true, 3.5f},
