@@ -86,6 +86,11 @@ public:
     Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
     // On its world's list of changed objects (see World::changedObjects).
     bool listedChanged() const { return changed_; }
+    // Puts this object on its world's list of changed objects, once until the list is
+    // cleared; also for state kept beside it, as a collider's fields.
+    void noteChange() {
+        if (!changed_) markChanged();
+    }
 
     // Components. A component added to an active object is awoken and enabled at once
     // (unless the object is still being built).
@@ -115,10 +120,6 @@ private:
     Component* attach(std::unique_ptr<Component> c, const ComponentType& type);
     void refreshActivity();
     template <class Fn> void forEachInHierarchy(bool includeInactive, Fn&& fn) const;
-    // Puts this object on its world's list of changed objects, once until the list is cleared.
-    void noteChange() {
-        if (!changed_) markChanged();
-    }
     void markChanged();
 
     World* world_;

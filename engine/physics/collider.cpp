@@ -13,6 +13,10 @@ namespace sb {
 [[maybe_unused]] static const auto sphereColliderType = registerComponent<SphereCollider>("SphereCollider");
 [[maybe_unused]] static const auto capsuleColliderType = registerComponent<CapsuleCollider>("CapsuleCollider");
 
+void colliderFieldWritten(Collider& c) {
+    if (c.state_) c.object().noteChange();
+}
+
 void Collider::awake() { Physics::of(world()); }
 void Collider::onEnable() { Physics::of(world()).impl_->enableCollider(*this); }
 void Collider::onDisable() {
@@ -23,7 +27,7 @@ void Collider::onDestroy() {
 }
 
 void Collider::setTrigger(bool trigger) {
-    if (isTrigger == trigger) return;
+    if (isTrigger.get() == trigger) return;
     isTrigger = trigger;
     if (state_ && state_->wanted)
         if (Physics* p = Physics::find(world())) p->impl_->place(*state_);
@@ -93,7 +97,7 @@ ShapeDesc CapsuleCollider::shape() const {
     d.kind = ShapeKind::Capsule;
     d.radius = radius;
     d.height = height;
-    d.axis = int(direction);
+    d.axis = int(direction.get());
     return d;
 }
 

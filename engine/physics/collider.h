@@ -11,6 +11,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
 #include "engine/physics/bounds.h"
+#include "engine/physics/collider_field.h"
 
 namespace sb {
 
@@ -29,14 +30,14 @@ struct ShapeDesc {
     bool operator==(const ShapeDesc&) const = default;
 };
 
-// Fields written directly reach the physics world at the next fixed step.
+// Fields written directly reach the physics world by the next fixed step or query.
 class Collider : public Component {
 public:
-    bool isTrigger = false;  // reports entries instead of blocking
-    Vec3 center;             // local offset of the shape
+    ColliderField<bool> isTrigger{this, false};  // reports entries instead of blocking
+    ColliderField<Vec3> center{this, {}};        // local offset of the shape
     // Multiplied with the other side's; a body uses its first collider's. Units are
     // velocity-driven and friction would eat the speeds they ask for, hence 0.
-    float friction = 0;
+    ColliderField<float> friction{this, 0};
 
     template <class Visit> void fields(Visit& v) {
         v("isTrigger", isTrigger);
@@ -61,6 +62,7 @@ public:
 
 private:
     friend class Physics;
+    friend void colliderFieldWritten(Collider& c);
     inline static uint64_t serials_ = 0;
     uint64_t serial_ = ++serials_;  // creation order, which queries answer in
     ColliderState* state_ = nullptr;
@@ -68,7 +70,7 @@ private:
 
 class BoxCollider : public Collider {
 public:
-    Vec3 size = Vec3::one();
+    ColliderField<Vec3> size{this, Vec3::one()};
 
     template <class Visit> void fields(Visit& v) {
         Collider::fields(v);
@@ -79,7 +81,7 @@ public:
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    ColliderField<float> radius{this, 0.5f};
 
     template <class Visit> void fields(Visit& v) {
         Collider::fields(v);
@@ -96,9 +98,9 @@ inline std::span<const EnumEntry> enumNames(CapsuleAxis*) {
 
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;  // end to end, caps included; below 2 × radius it is a sphere
-    CapsuleAxis direction = CapsuleAxis::Y;
+    ColliderField<float> radius{this, 0.5f};
+    ColliderField<float> height{this, 2.0f};  // end to end, caps included; below 2 × radius it is a sphere
+    ColliderField<CapsuleAxis> direction{this, CapsuleAxis::Y};
 
     template <class Visit> void fields(Visit& v) {
         Collider::fields(v);

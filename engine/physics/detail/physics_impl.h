@@ -30,7 +30,6 @@ struct Physics::Impl {
     std::unordered_set<BodyState*> bodyStates;
     std::vector<BodyState*> bodies;          // in the world, in the order they joined
     std::vector<ColliderState*> colliders;   // placed, in the order they joined
-    std::vector<ColliderState*> resync;  // kept between steps, so a step allocates nothing
     // Trigger pairs overlapping after the last step, by serial (lower first).
     std::vector<std::pair<ColliderState*, ColliderState*>> touching;
 
@@ -53,8 +52,7 @@ struct Physics::Impl {
 
     // Colliders (colliders.cpp)
     ColliderState& colliderState(Collider& c);
-    // The collider's own fields differ from what Bullet was given; its scale is the
-    // object's, and reaches Bullet with the object's changes.
+    // The collider's own fields differ from what Bullet was given.
     static bool fieldsChanged(const ColliderState& s);
     void buildShape(ColliderState& s);
     void unplace(ColliderState& s);
@@ -68,10 +66,11 @@ struct Physics::Impl {
 
     // Stepping (stepping.cpp)
     // Brings Bullet up to date with the objects the world lists as changed (moved by
-    // code, scaled, re-layered, re-parented) and their descendants; nothing else is looked at.
+    // code, scaled, re-layered, re-parented, collider fields written) and their
+    // descendants; nothing else is looked at.
     void syncChanges();
     void syncObject(SceneObject& o);
-    // Collider and body fields written directly since the last step.
+    // Body fields written directly since the last step (bodies are few).
     void syncSettings();
     void step(float dt);
 

@@ -22,8 +22,9 @@ void Physics::Impl::syncObject(SceneObject& o) {
         if (auto* c = dynamic_cast<Collider*>(comp.get())) {
             ColliderState* s = c->state_;
             if (!s || s->place == ColliderState::Place::None) continue;
-            // A new scale, layer or body (re-parented) asks for a new placement.
-            if (!(s->scale == absScale(o.lossyScale())) || s->layer != o.layer() || s->body != bodyFor(o)) {
+            // New fields, scale, layer or body (re-parented) ask for a new placement.
+            if (fieldsChanged(*s) || !(s->scale == absScale(o.lossyScale())) || s->layer != o.layer() ||
+                s->body != bodyFor(o)) {
                 place(*s);
             } else if (s->place == ColliderState::Place::Standalone) {
                 if (o.position() == s->lastPos && o.rotation() == s->lastRot) continue;
@@ -41,10 +42,6 @@ void Physics::Impl::syncObject(SceneObject& o) {
 }
 
 void Physics::Impl::syncSettings() {
-    resync.clear();
-    for (ColliderState* c : colliders)
-        if (fieldsChanged(*c)) resync.push_back(c);
-    for (ColliderState* c : resync) place(*c);
     for (BodyState* b : bodies) {
         const PhysicsBody& p = *b->owner;
         if (b->mass != p.mass || b->kinematic != p.isKinematic || b->gravity != p.useGravity ||
