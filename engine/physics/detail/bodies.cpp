@@ -9,8 +9,10 @@
 namespace sb {
 
 BodyState* Physics::Impl::activeBodyOn(const SceneObject& o) {
-    for (PhysicsBody* b : o.getAll<PhysicsBody>())
-        if (b->state_ && b->state_->inWorld) return b->state_;
+    // Asked for every changed collider each step, so without getAll's vector.
+    for (const auto& c : o.components())
+        if (!c->isDestroyed())
+            if (auto* b = dynamic_cast<PhysicsBody*>(c.get()); b && b->state_ && b->state_->inWorld) return b->state_;
     return nullptr;
 }
 

@@ -9,7 +9,9 @@ void Physics::Impl::syncChanges() {
     const std::vector<SceneObject*>& changed = world.changedObjects();
     if (changed.empty()) return;
     // An object under a changed one is reached through it; its own mark adds nothing.
-    for (SceneObject* o : changed) {
+    // By index: nothing here should list more, but a write would not upset the walk.
+    for (size_t i = 0; i < changed.size(); ++i) {
+        SceneObject* o = changed[i];
         bool below = false;
         for (const SceneObject* p = o->parent(); p && !below; p = p->parent()) below = p->listedChanged();
         if (!below) syncObject(*o);
