@@ -28,6 +28,14 @@ struct BenchUnit : Component {
     }
 };
 
+// A floor 400 units long with its top at y = 0, on the ground layer.
+void makeFloor(World& world, float depth) {
+    SceneObject* floor = world.create("Floor");
+    floor->setLayer("Environment");
+    floor->setPosition({0, -0.5f, 0});
+    floor->add<BoxCollider>()->size = {400, 1, depth};
+}
+
 // 200 capsules walking on a floor, one fixed step per frame; with the argument 0 the
 // units skip their queries, which shows the cost of the step alone.
 void BM_Physics200Capsules(benchmark::State& state) {
@@ -35,10 +43,7 @@ void BM_Physics200Capsules(benchmark::State& state) {
     world.time().fixedDeltaTime = 0.02f;
     {
         World::BuildScope build(world);
-        SceneObject* floor = world.create("Floor");
-        floor->setLayer("Environment");
-        floor->setPosition({0, -0.5f, 0});
-        floor->add<BoxCollider>()->size = {400, 1, 60};
+        makeFloor(world, 60);
         for (int i = 0; i < 200; ++i) {
             SceneObject* u = world.create("Unit");
             u->setLayer("Enemy");
@@ -87,10 +92,7 @@ void BM_PlayerStepBesideStatics(benchmark::State& state) {
     world.time().fixedDeltaTime = 0.02f;
     {
         World::BuildScope build(world);
-        SceneObject* floor = world.create("Floor");
-        floor->setLayer("Environment");
-        floor->setPosition({0, -0.5f, 0});
-        floor->add<BoxCollider>()->size = {400, 1, 200};
+        makeFloor(world, 200);
         for (int i = 0; i < int(state.range(0)); ++i) {
             SceneObject* o = world.create("Crate");
             o->setLayer("Environment");
