@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
@@ -39,15 +40,16 @@ EnemyEvents& events(sb::World& world) {
 // Heading about world up of a horizontal vector, radians; 0 along +z.
 float yaw(sb::Vec3 v) { return std::atan2(v.x, v.z); }
 
-// Enemies only ever look along the ground, so a turn is a change of heading. Opposite
-// headings turn the positive way round.
-sb::Vec3 turnTowards(sb::Vec3 from, sb::Vec3 to, float maxRadians) {
+// Enemies only ever look along the ground, so a turn is a change of heading: the
+// heading of `from` turned toward that of `to` by at most maxRadians. Opposite headings
+// turn the positive way round. None when `from` already looks along `to`.
+std::optional<float> headingToward(sb::Vec3 from, sb::Vec3 to, float maxRadians) {
     const float a = yaw(from);
     float delta = yaw(to) - a;
     while (delta > sb::kPi) delta -= 2 * sb::kPi;
     while (delta <= -sb::kPi) delta += 2 * sb::kPi;
-    const float h = a + sb::clamp(delta, -maxRadians, maxRadians);
-    return {std::sin(h), 0, std::cos(h)};
+    if (std::fabs(delta) <= 1e-6f) return std::nullopt;
+    return a + sb::clamp(delta, -maxRadians, maxRadians);
 }
 
 void shakeCamera(sb::World& world, float intensity) {
@@ -164,8 +166,9 @@ void EnemyActions::LookAtTarget(const sb::SceneObject* t) {
     currentDirection = t->position().x < object().position().x ? DIRECTION::Right : DIRECTION::Left;
     if (UnitAnimator* a = animator.get()) a->SetDirection(currentDirection);
     const sb::Vec3 facing{0, 0, float(dirValue(currentDirection))};
-    const sb::Vec3 forward = turnTowards(object().forward(), facing, rotationSpeed * time().deltaTime);
-    object().setRotation(sb::Quat::lookRotation(forward));
+    // Facing the target already: a rotation written would resync the body for nothing.
+    if (const auto h = headingToward(object().forward(), facing, rotationSpeed * time().deltaTime))
+        object().setRotation(sb::Quat::lookRotation({std::sin(*h), 0, std::cos(*h)}));
 }
 
 void EnemyActions::Ready() {

@@ -341,6 +341,32 @@ TEST_F(EnemyActionsTest, NamesComeFromTheNonEmptyLinesOfTheList) {
     }
 }
 
+TEST_F(EnemyActionsTest, LookingAtATargetTurnsAtMostRotationSpeedPerFrameAndEqualXCountsAsLeft) {
+    makeTarget({20, 0, 0});
+    EnemyAI* e = handDriven({0, 0, 0});
+    steps(1);
+    sb::SceneObject* t = world.create("Spot");
+    e->TurnToDir(DIRECTION::Right);  // along -z
+    world.time().deltaTime = 0.1f;   // 1.5 radians at the default speed
+
+    t->setPosition({0, 0, 5});
+    e->LookAtTarget(t);
+    EXPECT_EQ(e->currentDirection, DIRECTION::Left);
+    EXPECT_EQ(anim(e)->getFloat("MovementSpeed"), 0);  // the animator hears only the facing
+    EXPECT_EQ(e->object().find("Model")->get<UnitAnimator>()->currentDirection, DIRECTION::Left);
+    EXPECT_NEAR(sb::Vec3::angle(e->object().forward(), sb::Vec3::back()), 1.5f * sb::kRadToDeg, 0.01f);
+    e->LookAtTarget(t);
+    EXPECT_NEAR(sb::Vec3::angle(e->object().forward(), sb::Vec3::forward()), 180 - 3 * sb::kRadToDeg, 0.01f);
+    e->LookAtTarget(t);
+    EXPECT_NEAR(sb::Vec3::angle(e->object().forward(), sb::Vec3::forward()), 0, 0.01f);
+
+    t->setPosition({-0.01f, 0, 0});
+    e->LookAtTarget(t);
+    EXPECT_EQ(e->currentDirection, DIRECTION::Right);
+    e->LookAtTarget(nullptr);
+    EXPECT_EQ(e->currentDirection, DIRECTION::Right);
+}
+
 TEST_F(EnemyActionsTest, RootMotionOfTheModelMovesTheRootAlongTheFacing) {
     EnemyAI* e = handDriven({0, 0, 0});
     steps(1);

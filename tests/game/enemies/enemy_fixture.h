@@ -155,3 +155,13 @@ struct EnemyFixture : testing::Test {
 };
 
 }  // namespace sbtest
+
+// Failures name the state.
+inline void PrintTo(UNITSTATE s, std::ostream* os) {
+    for (const sb::EnumEntry& e : enumNames(static_cast<UNITSTATE*>(nullptr)))
+        if (e.value == int(s)) {
+            *os << e.name;
+            return;
+        }
+    *os << int(s);
+}
