@@ -200,12 +200,19 @@ TEST_F(EnemyActionsTest, HitsTurnAndPushByTheInflictorAndLeaveTheEnemyAloneWitho
         sb::SceneObject* inflictor = nullptr;
         if (!std::isnan(c.inflictorX)) {
             inflictor = world.create("Inflictor");
-            inflictor->setPosition({c.inflictorX, 0, 0});
+            inflictor->setPosition({c.inflictorX, 0.5f, 0});
         }
         DamageObject d = blow(1, inflictor);
         d.knockDown = c.knockDown;
         const int knockDownsBefore = knockDowns;
+        const sb::Vec3 at = e->object().position();
         e->Hit(d);
+        // The spark shows at the height of the blow: the inflictor's, else the enemy's own.
+        sb::SceneObject* spark = world.find("HitEffect");
+        ASSERT_NE(spark, nullptr);
+        EXPECT_NEAR(spark->position().y, (inflictor ? 0.5f : at.y) + d.collHeight, 1e-4f);
+        EXPECT_NEAR(spark->position().x, at.x, 1e-4f);
+        world.destroyImmediate(spark);
         if (c.knockDown) {
             EXPECT_EQ(knockDowns, knockDownsBefore + 1);
             for (int i = 0; i < 200 && e->enemyState != UNITSTATE::KNOCKDOWNGROUNDED; ++i) steps(1);
