@@ -140,7 +140,7 @@ void EnemyActions::Move(sb::Vec3 vector, float speed) {
     }
     const sb::PhysicsBody* body = rb.get();
     const float vy = body ? body->velocity().y : 0;
-    const float fall = sb::Physics::of(world()).gravity().y * time().fixedDeltaTime;
+    const float fall = physics().gravity().y * time().fixedDeltaTime;
     SetVelocity({vector.x * speed, vy + fall, vector.z * speed});
 }
 
@@ -321,7 +321,7 @@ sb::Routine EnemyActions::KnockDownRoutine(sb::ObjectRef inflictor) {
 
     // The slide to rest: the horizontal speed fades to zero over half a second.
     const sb::Vec3 from = rb ? rb->velocity() : sb::Vec3::zero();
-    const float fall = sb::Physics::of(world()).gravity().y * time().fixedDeltaTime;
+    const float fall = physics().gravity().y * time().fixedDeltaTime;
     for (float t = 0; t < 1;) {
         const float vy = rb ? rb->velocity().y : 0;
         SetVelocity(sb::Vec3::lerp({from.x, vy + fall, from.z}, {0, vy, 0}, t));
@@ -426,19 +426,24 @@ double EnemyActions::Now() const {
     return t.inFixedStep ? t.fixedTime : t.time;
 }
 
+sb::Physics& EnemyActions::physics() {
+    if (!physics_) physics_ = &sb::Physics::of(world());
+    return *physics_;
+}
+
 bool EnemyActions::sphereTouches(sb::Vec3 centre, float radius, sb::LayerMask mask) {
-    return !sb::Physics::of(world()).overlapSphere(centre, radius, mask).empty();
+    return !physics().overlapSphere(centre, radius, mask).empty();
 }
 
 bool EnemyActions::capsuleTouches(sb::Vec3 a, sb::Vec3 b, float radius, sb::LayerMask mask) {
-    return !sb::Physics::of(world()).overlapCapsule(a, b, radius, mask).empty();
+    return !physics().overlapCapsule(a, b, radius, mask).empty();
 }
 
 bool EnemyActions::rayHits(sb::Vec3 origin, sb::Vec3 direction, float length, sb::LayerMask mask) {
-    return sb::Physics::of(world()).raycast(origin, direction, length, mask).has_value();
+    return physics().raycast(origin, direction, length, mask).has_value();
 }
 
 void EnemyActions::boxOverlaps(sb::Vec3 centre, sb::Vec3 halfExtents, sb::LayerMask mask,
                                std::vector<sb::Collider*>& out) {
-    out = sb::Physics::of(world()).overlapBox(centre, halfExtents, sb::Quat::identity(), mask);
+    out = physics().overlapBox(centre, halfExtents, sb::Quat::identity(), mask);
 }
