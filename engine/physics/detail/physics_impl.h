@@ -33,6 +33,8 @@ struct Physics::Impl {
     std::vector<ColliderState*> colliders;   // placed, in the order they joined
     // Trigger pairs overlapping after the last step, by serial (lower first).
     std::vector<std::pair<ColliderState*, ColliderState*>> touching;
+    std::vector<std::pair<ColliderState*, ColliderState*>> touchingNext;   // scratch of a step
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered;          // scratch of a step
     // Scratch of the fast probes, kept at their size so that a probe allocates nothing.
     std::vector<const btDbvtNode*> walkStack;
     std::vector<ColliderState*> probeFound;
