@@ -1,6 +1,6 @@
 #pragma once
-// Counts the program's operator new calls, so a benchmark can report what a step
-// allocates. Bullet's own allocations go through malloc and are not counted.
+// Heap allocations made by this process so far (every operator new), for benchmarks
+// that report allocations per iteration.
 #include <cstdint>
 
 namespace bench {
