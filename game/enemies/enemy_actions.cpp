@@ -432,11 +432,11 @@ sb::Physics& EnemyActions::physics() {
 }
 
 bool EnemyActions::sphereTouches(sb::Vec3 centre, float radius, sb::LayerMask mask) {
-    return !physics().overlapSphere(centre, radius, mask).empty();
+    return physics().checkSphere(centre, radius, mask);
 }
 
 bool EnemyActions::capsuleTouches(sb::Vec3 a, sb::Vec3 b, float radius, sb::LayerMask mask) {
-    return !physics().overlapCapsule(a, b, radius, mask).empty();
+    return physics().checkCapsule(a, b, radius, mask);
 }
 
 bool EnemyActions::rayHits(sb::Vec3 origin, sb::Vec3 direction, float length, sb::LayerMask mask) {
@@ -445,5 +445,5 @@ bool EnemyActions::rayHits(sb::Vec3 origin, sb::Vec3 direction, float length, sb
 
 void EnemyActions::boxOverlaps(sb::Vec3 centre, sb::Vec3 halfExtents, sb::LayerMask mask,
                                std::vector<sb::Collider*>& out) {
-    out = physics().overlapBox(centre, halfExtents, sb::Quat::identity(), mask);
+    physics().overlapBox(out, centre, halfExtents, sb::Quat::identity(), mask);
 }
