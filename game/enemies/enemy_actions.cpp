@@ -108,7 +108,8 @@ std::string EnemyActions::GetRandomName() {
                      kNamesPath, ".txt' in the content folder");
         return {};
     }
-    // Empty pieces stay, so a blank line is drawn as often as a name and drawn again.
+    // Empty pieces stay, so a blank line is drawn as often as a name and drawn again. A
+    // carriage return splits too, so a list saved with CR LF line ends reads the same.
     std::vector<std::string> pieces(1);
     for (char c : enemyNamesList->text) {
         if (c == '\n' || c == '\r')
