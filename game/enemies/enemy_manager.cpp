@@ -1,0 +1,90 @@
+#include "game/enemies/enemy_manager.h"
+
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "game/enemies/enemy_ai.h"
+
+namespace {
+
+// Until levels say how many may attack at once.
+constexpr int kDefaultMaxAttackers = 3;
+
+EnemyAI* aiOf(sb::SceneObject& enemy) {
+    auto* ai = enemy.get<EnemyAI>();
+    if (!ai) sb::logError("EnemyManager: enemy '", enemy.path(), "' has no EnemyAI; its tactic is left alone");
+    return ai;
+}
+
+void setTactic(sb::SceneObject& enemy, ENEMYTACTIC tactic) {
+    if (EnemyAI* ai = aiOf(enemy)) ai->SetEnemyTactic(tactic);
+}
+
+}  // namespace
+
+EnemyManager& EnemyManager::of(sb::World& world) {
+    if (auto* m = world.service<EnemyManager>()) return *m;
+    return world.setService(std::make_unique<EnemyManager>(world));
+}
+
+EnemyManager* EnemyManager::find(const sb::World& world) { return world.service<EnemyManager>(); }
+
+void EnemyManager::getActiveEnemies() {
+    activeEnemies.clear();
+    for (const sb::ObjectRef& e : enemyList) {
+        const sb::SceneObject* o = e.get();
+        if (o && !o->isDestroyed() && o->activeSelf()) activeEnemies.push_back(e);
+    }
+}
+
+int EnemyManager::MaxEnemyAttacking() const { return kDefaultMaxAttackers; }
+
+void EnemyManager::SetEnemyTactics() {
+    getActiveEnemies();
+    for (size_t i = 0; i < activeEnemies.size(); ++i)
+        if (sb::SceneObject* o = activeEnemies[i].get())
+            setTactic(*o, int(i) < MaxEnemyAttacking() ? ENEMYTACTIC::ENGAGE : ENEMYTACTIC::KEEPMEDIUMDISTANCE);
+}
+
+void EnemyManager::setAgressive(sb::SceneObject* enemy) {
+    if (!enemy) return;
+    setTactic(*enemy, ENEMYTACTIC::ENGAGE);
+    // The first other entry makes room, whatever its tactic was: until the next re-deal
+    // there may be one attacker more than the limit.
+    for (const sb::ObjectRef& e : activeEnemies) {
+        sb::SceneObject* o = e.get();
+        if (!o || o == enemy) continue;
+        setTactic(*o, ENEMYTACTIC::KEEPMEDIUMDISTANCE);
+        return;
+    }
+}
+
+void EnemyManager::ForceEnemyTactic(ENEMYTACTIC tactic) {
+    getActiveEnemies();
+    for (const sb::ObjectRef& e : activeEnemies)
+        if (sb::SceneObject* o = e.get()) setTactic(*o, tactic);
+}
+
+void EnemyManager::DisableAllEnemyAIs() {
+    getActiveEnemies();
+    for (const sb::ObjectRef& e : activeEnemies)
+        if (sb::SceneObject* o = e.get())
+            if (EnemyAI* ai = aiOf(*o)) ai->enableAI = false;
+}
+
+void EnemyManager::PlayerHasDied() {
+    DisableAllEnemyAIs();
+    enemyList.clear();
+}
+
+void EnemyManager::RemoveEnemyFromList(sb::SceneObject* g) {
+    for (auto it = enemyList.begin(); it != enemyList.end(); ++it) {
+        if (it->get() == g) {
+            enemyList.erase(it);
+            break;
+        }
+    }
+    SetEnemyTactics();
+}
