@@ -246,6 +246,7 @@ Pose walkPose(float t, float period, float speed, float duty, bool guarded) {
 }
 
 std::vector<Clip> clips;
+float unused = 0;  // foot misses of poses mixed while defining clips; the written samples are checked
 
 void walkClips(const std::string& name, float speed, float period, float duty, bool guarded,
                const std::string& comment) {
@@ -305,9 +306,10 @@ void sharedClips() {
         jolt.head.x = 0;
         Clip c;
         c.name = "defend";
-        c.comment = "Block: forearms up in front of the face, a jolt as the blow lands, back to the guard.";
+        c.comment = "Block: forearms already up in front of the face (the state cuts in without a fade), "
+                    "a jolt as the blow lands, back to the guard.";
         c.length = 0.5f;
-        c.at = keyed({{0, g}, {0.07f, up}, {0.14f, jolt}, {0.3f, up}, {0.48f, g}});
+        c.at = keyed({{0, up}, {0.07f, jolt}, {0.26f, up}, {0.48f, g}});
         c.events = {{0.45f, "Ready", ""}};
         clips.push_back(c);
     }
@@ -323,10 +325,11 @@ void sharedClips() {
         snap.elbowR = {-80, 0, 0};
         Clip c;
         c.name = "hit1";
-        c.comment = "Flinch from a blow to the face: the head snaps back, the guard opens.";
+        Pose start = mix(g, snap, 0.6f, &unused);
+        c.comment = "Flinch from a blow to the face: the head snaps back, the guard opens. It starts "
+                    "snapped (the state cuts in without a fade); the unit logic says when it is over.";
         c.length = 0.42f;
-        c.at = keyed({{0, g}, {0.07f, snap}, {0.16f, snap}, {0.4f, g}});
-        c.events = {{0.4f, "Ready", ""}};
+        c.at = keyed({{0, start}, {0.05f, snap}, {0.16f, snap}, {0.4f, g}});
         clips.push_back(c);
     }
     {
@@ -341,10 +344,11 @@ void sharedClips() {
         fold.elbowR = {-100, 0, 0};
         Clip c;
         c.name = "hit2";
-        c.comment = "Flinch from a blow to the body: doubled over, arms drawn in.";
+        Pose start = mix(g, fold, 0.6f, &unused);
+        c.comment = "Flinch from a blow to the body: doubled over, arms drawn in. It starts folding "
+                    "(the state cuts in without a fade); the unit logic says when it is over.";
         c.length = 0.42f;
-        c.at = keyed({{0, g}, {0.08f, fold}, {0.18f, fold}, {0.4f, g}});
-        c.events = {{0.4f, "Ready", ""}};
+        c.at = keyed({{0, start}, {0.06f, fold}, {0.18f, fold}, {0.4f, g}});
         clips.push_back(c);
     }
 
@@ -364,7 +368,7 @@ void sharedClips() {
         c.name = "knockdown_up";
         c.comment = "Thrown up and away: the body arches back, arms fly up, knees fold.";
         c.length = 0.3f;
-        c.at = keyed({{0, guard()}, {0.12f, thrown}, {0.3f, thrown}});
+        c.at = keyed({{0, mix(guard(), thrown, 0.5f, &unused)}, {0.1f, thrown}, {0.3f, thrown}});
         clips.push_back(c);
     }
     Pose falling;
@@ -464,8 +468,8 @@ void sharedClips() {
         Clip c;
         c.name = "standup";
         c.comment = "Getting up: sit up, draw the feet in, push up through a crouch into the guard.";
-        c.length = 1.0f;
-        c.at = keyed({{0, lying()}, {0.3f, sit}, {0.55f, crouch}, {0.8f, rise}, {1.0f, guard()}});
+        c.length = 1.1f;  // the enemies' standUpTime
+        c.at = keyed({{0, lying()}, {0.32f, sit}, {0.6f, crouch}, {0.88f, rise}, {1.1f, guard()}});
         clips.push_back(c);
     }
     {
@@ -509,7 +513,7 @@ void sharedClips() {
         c.name = "death";
         c.comment = "Death: the last blow rocks the head back, the knees give, the body topples onto its back.";
         c.length = 1.1f;
-        c.at = keyed({{0, guard()}, {0.1f, recoil}, {0.4f, buckle}, {0.62f, topple}, {0.75f, thud}, {0.85f, bounce},
+        c.at = keyed({{0, mix(guard(), recoil, 0.6f, &unused)}, {0.08f, recoil}, {0.4f, buckle}, {0.62f, topple}, {0.75f, thud}, {0.85f, bounce},
                       {1.1f, rest}});
         c.events = {{0.75f, "PlaySFX", "\"Drop\""}};
         clips.push_back(c);
@@ -807,7 +811,10 @@ std::string controllerJson(const Kind& k) {
     o << "// Written by tools/make_enemy_clips; change the tool, not this file.\n";
     o << "// \"Idle\" is fired by every return to idle, also while already idle: the two locomotion\n"
          "// states hand it back and forth so it never waits to cut into the next action, and each\n"
-         "// action takes it only once its own end of action has come.\n";
+         "// action takes it only once its own end of action has come.\n"
+         "// A state that fades out still plays its events, so whatever interrupts an action (a hit,\n"
+         "// a block, a knock-down, death) cuts in without a fade: the interrupted blow neither lands\n"
+         "// nor reports ready afterwards. Those clips start in their first reaction pose.\n";
     o << "{\n  \"parameters\": {\n    \"MovementSpeed\": 0.0,\n    \"isDead\": false,\n";
     std::vector<std::string> triggers = {"Idle", "Defend", "Hit1", "Hit2", "KnockDown_Up", "KnockDown_Down",
                                          "KnockDown_End", "StandUp", "GroundHit", "Death"};
@@ -845,15 +852,15 @@ std::string controllerJson(const Kind& k) {
           << (i + 1 < std::size(plain) ? "," : "") << "\n";
     o << "  ],\n  \"transitions\": [\n";
     std::vector<std::string> t;
-    t.push_back("{\"from\": \"*\", \"to\": \"Death\", \"when\": \"Death\", \"fade\": 0.08}");
-    t.push_back("{\"from\": \"*\", \"to\": \"GroundHit\", \"when\": \"GroundHit\", \"fade\": 0.05, \"toSelf\": true}");
-    t.push_back("{\"from\": \"*\", \"to\": \"KnockDownUp\", \"when\": [\"KnockDown_Up\", \"!isDead\"], \"fade\": 0.06}");
+    t.push_back("{\"from\": \"*\", \"to\": \"Death\", \"when\": \"Death\"}");
+    t.push_back("{\"from\": \"*\", \"to\": \"GroundHit\", \"when\": \"GroundHit\", \"toSelf\": true}");
+    t.push_back("{\"from\": \"*\", \"to\": \"KnockDownUp\", \"when\": [\"KnockDown_Up\", \"!isDead\"]}");
     t.push_back("{\"from\": \"*\", \"to\": \"KnockDownDown\", \"when\": [\"KnockDown_Down\", \"!isDead\"], \"fade\": 0.15}");
     t.push_back("{\"from\": \"*\", \"to\": \"KnockDownEnd\", \"when\": [\"KnockDown_End\", \"!isDead\"], \"fade\": 0.05}");
     t.push_back("{\"from\": \"*\", \"to\": \"StandUp\", \"when\": [\"StandUp\", \"!isDead\"], \"fade\": 0.1}");
-    t.push_back("{\"from\": \"*\", \"to\": \"Hit1\", \"when\": [\"Hit1\", \"!isDead\"], \"fade\": 0.04, \"toSelf\": true}");
-    t.push_back("{\"from\": \"*\", \"to\": \"Hit2\", \"when\": [\"Hit2\", \"!isDead\"], \"fade\": 0.04, \"toSelf\": true}");
-    t.push_back("{\"from\": \"*\", \"to\": \"Defend\", \"when\": [\"Defend\", \"!isDead\"], \"fade\": 0.04, \"toSelf\": true}");
+    t.push_back("{\"from\": \"*\", \"to\": \"Hit1\", \"when\": [\"Hit1\", \"!isDead\"], \"toSelf\": true}");
+    t.push_back("{\"from\": \"*\", \"to\": \"Hit2\", \"when\": [\"Hit2\", \"!isDead\"], \"toSelf\": true}");
+    t.push_back("{\"from\": \"*\", \"to\": \"Defend\", \"when\": [\"Defend\", \"!isDead\"], \"toSelf\": true}");
     for (const Attack& a : k.attacks)
         t.push_back("{\"from\": \"*\", \"to\": \"" + a.trigger + "\", \"when\": [\"" + a.trigger +
                     "\", \"!isDead\"], \"fade\": 0.06, \"toSelf\": true}");
@@ -861,7 +868,7 @@ std::string controllerJson(const Kind& k) {
     t.push_back("{\"from\": \"Locomotion2\", \"to\": \"Locomotion\", \"when\": \"Idle\", \"fade\": 0.15}");
     auto back = [&](const std::string& state, const std::string& clip, float fade) {
         t.push_back("{\"from\": \"" + state + "\", \"to\": \"Locomotion\", \"when\": \"Idle\", \"exitTime\": " +
-                    num(readyShare(clip) - 0.02f) + ", \"fade\": " + num(fade) + "}");
+                    num(readyShare(clip)) + ", \"fade\": " + num(fade) + "}");
         t.push_back("{\"from\": \"" + state + "\", \"to\": \"Locomotion\", \"exitTime\": 1, \"fade\": " + num(fade) + "}");
     };
     for (const Attack& a : k.attacks) back(a.trigger, a.clip, 0.12f);
