@@ -213,7 +213,7 @@ Pose lying(float breath = 0) {
 // One pass of a walk at `speed` (negative: backwards). Each foot is planted for `duty` of
 // the cycle and moves back under the body at the walking speed; the other part of the
 // cycle it swings to its next footfall.
-Pose walkPose(float t, float period, float speed, float duty, bool guarded) {
+Pose walkPose(float t, float period, float speed, float duty, float height, bool guarded) {
     float p = t / period;
     float stride = speed * period;
     float half = speed * duty * period / 2;
@@ -232,7 +232,7 @@ Pose walkPose(float t, float period, float speed, float duty, bool guarded) {
     };
     Pose w = guard();
     float s = std::sin(2 * kPi * p);
-    w.hips.y = 0.845f + 0.016f * std::cos(4 * kPi * (p - duty / 2));
+    w.hips.y = height + 0.018f * std::cos(4 * kPi * (p - duty / 2));
     w.legL = foot(p, -1, 0.04f);
     w.legR = foot(p + 0.5f, 1, -0.04f);
     float arm = guarded ? 5 : 10;
@@ -248,7 +248,7 @@ Pose walkPose(float t, float period, float speed, float duty, bool guarded) {
 std::vector<Clip> clips;
 float unused = 0;  // foot misses of poses mixed while defining clips; the written samples are checked
 
-void walkClips(const std::string& name, float speed, float period, float duty, bool guarded,
+void walkClips(const std::string& name, float speed, float period, float duty, float height, bool guarded,
                const std::string& comment) {
     for (auto [suffix, factor] : {std::pair<const char*, float>{"_slow", 0.8f}, {"", 1.0f}, {"_fast", 1.2f}}) {
         Clip c;
@@ -259,7 +259,7 @@ void walkClips(const std::string& name, float speed, float period, float duty, b
         c.length = period;
         c.loop = true;
         c.speed = factor;
-        c.at = [=](float t) { return walkPose(t, period, speed, duty, guarded); };
+        c.at = [=](float t) { return walkPose(t, period, speed, duty, height, guarded); };
         c.events = {{0, "PlaySFX", "\"FootStep\""}, {period / 2, "PlaySFX", "\"FootStep\""}};
         clips.push_back(c);
     }
@@ -285,9 +285,9 @@ void sharedClips() {
         };
         clips.push_back(c);
     }
-    walkClips("walk", kWalkSpeed, 0.64f, 0.6f, false,
-              "Walk toward the target at 1.95 units per second: 1.25 units per cycle.");
-    walkClips("walk_back", -kWalkBackSpeed, 0.72f, 0.62f, true,
+    walkClips("walk", kWalkSpeed, 0.58f, 0.58f, 0.885f, false,
+              "Walk toward the target at 1.95 units per second: 1.13 units per cycle.");
+    walkClips("walk_back", -kWalkBackSpeed, 0.72f, 0.62f, 0.875f, true,
               "Backing away at 1.2 units per second, guard up: 0.86 units per cycle.");
 
     {
