@@ -26,6 +26,8 @@ namespace {
 
 const sb::RequiredResource<sb::ObjectTemplate> hitEffectTemplate{"HitEffect"};
 constexpr const char* kNamesPath = "EnemyNames";
+// Units inside the depth tolerance an engaging enemy keeps, so it lines up to strike.
+constexpr float kEngageDepthMargin = 0.1f;
 
 struct EnemyEvents {
     sb::Event<sb::SceneObject*> destroyed;
@@ -354,7 +356,9 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     const sb::SceneObject* t = target.get();
     if (!t) return;
 
-    const float z0 = enemyTactic == ENEMYTACTIC::ENGAGE ? sb::clamp(ZSpread, 0, attackRangeDistance) : ZSpread;
+    // An engager stands inside the depth tolerance of its attack range, or it could never strike.
+    const float engageDepth = std::min(attackRangeDistance, hitZRange / 2 - kEngageDepthMargin);
+    const float z0 = enemyTactic == ENEMYTACTIC::ENGAGE ? sb::clamp(ZSpread, 0, std::max(0.0f, engageDepth)) : ZSpread;
     const sb::Vec3 d = t->position() - (object().position() + sb::Vec3{0, 0, z0});
     const auto clearAhead = [this] { return IsGrounded() && !WallSpotted() && !PitfallSpotted(); };
 

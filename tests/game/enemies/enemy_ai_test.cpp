@@ -163,6 +163,24 @@ TEST_F(EnemyAITest, AnEnemyInReachAttacksAtMostOncePerIntervalCountedFromItsLast
     EXPECT_NEAR(attacks[2] - hitAt, 1.2, 0.03);
 }
 
+// The widest spread of three engagers lies beyond the depth tolerance of attack range;
+// each engager still lines up inside it and strikes.
+TEST_F(EnemyAITest, EveryEngagerOfAThreeEnemyWaveLinesUpInDepthAndAttacks) {
+    makeTarget({0, 0, 0});
+    std::vector<EnemyAI*> enemies;
+    for (int i = 0; i < 3; ++i) {
+        enemies.push_back(makeEnemy({-4.0f - 1.5f * float(i), 0, 0}));
+        enemies.back()->AttackList = {sbtest::attack("Punch1", 0, 0.3f)};
+    }
+    std::vector<bool> attacked(3, false);
+    for (int s = 0; s < int(8 / kEnemyStep); ++s) {
+        steps(1);
+        for (size_t i = 0; i < 3; ++i) attacked[i] = attacked[i] || enemies[i]->enemyState == UNITSTATE::ATTACK;
+    }
+    ASSERT_GT(enemies[2]->ZSpread, enemies[2]->hitZRange / 2);
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(attacked[i]) << "engager " << i << " never attacked";
+}
+
 TEST_F(EnemyAITest, ATargetIsIgnoredUntilItComesInSightAndThenFollowedAnywhere) {
     makeTarget({12, 0, 0});
     EnemyAI* e = makeEnemy({0, 0, 0});
