@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/anim/detail/prepared_clip.h"
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -29,17 +33,29 @@ public:
         std::erase_if(animators_, [a](const Ref<Animator>& r) { return !r || r.get() == a; });
     }
 
+    // One per clip for every animator of the world; kept with the clip it was made from.
+    const detail::PreparedClip& prepared(const std::shared_ptr<const AnimationClip>& clip) {
+        auto& p = prepared_[clip.get()];
+        if (!p) p = std::make_unique<detail::PreparedClip>(clip);
+        return *p;
+    }
+
 private:
     void step() {
         float dt = world_.time().deltaTime;
         if (dt <= 0) return;  // a time scale of 0 freezes poses, events and transitions
-        auto list = animators_;  // events may enable, disable or destroy animators
+        // Events may enable, disable or destroy animators: walk a copy, kept for the next frame.
+        std::vector<Ref<Animator>> list;
+        list.swap(stepping_);
+        list.assign(animators_.begin(), animators_.end());
         for (const auto& r : list)
             if (Animator* a = r.get(); a && a->isActiveAndEnabled()) a->advance(dt);
+        if (stepping_.capacity() < list.capacity()) stepping_.swap(list);
     }
 
     World& world_;
-    std::vector<Ref<Animator>> animators_;
+    std::vector<Ref<Animator>> animators_, stepping_;
+    std::unordered_map<const AnimationClip*, std::unique_ptr<detail::PreparedClip>> prepared_;
 };
 
 // Many event passes in one step only happen with tiny looping clips; cap the flood.
@@ -78,10 +94,28 @@ Vec3 rootMotionAt(const AnimationClip& c, double normalized, bool loops) {
     return perPass * float(passes) + c.rootMotionAt(clipTime(c, normalized, true));
 }
 
+// Bit for bit, so a write that would change nothing is left out (-0 and 0 differ).
+template <class T>
+bool same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
 Quat scaled(Quat q, float s) { return {q.x * s, q.y * s, q.z * s, q.w * s}; }
 Quat added(Quat a, Quat b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 
 }  // namespace
+
+struct Animator::Binding {
+    struct Clip {
+        const detail::PreparedClip* prepared = nullptr;
+        uint32_t firstTrack = 0, firstCursor = 0;
+    };
+    std::vector<Clip> clips;           // per controller clip
+    std::vector<int> trackNodes;       // per clip track: node index or -1
+    std::vector<uint32_t> cursors;     // per clip key grid: where its last search ended
+    std::vector<detail::KeySpot> spots;  // per grid of the clip being sampled
+};
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
 
 void Animator::awake() { ensureController(); }
 
@@ -98,7 +132,7 @@ const AnimatorController* Animator::ensureController() {
     bound_ = c;
     values_.clear();
     nodes_.clear();
-    trackNodes_.clear();
+    binding_.reset();
     nodesBound_ = false;
     fading_ = fromSnapshot_ = false;
     previous_ = current_ = Playing{};
@@ -122,9 +156,14 @@ void Animator::bindNodes() {
     nodesBound_ = true;
     const AnimatorController& c = *bound_;
     std::vector<std::string> paths;
-    trackNodes_.assign(c.clips.size(), {});
+    binding_ = std::make_unique<Binding>();
+    Binding& bound = *binding_;
+    AnimationSystem& system = AnimationSystem::of(world());
     for (size_t ci = 0; ci < c.clips.size(); ++ci) {
         const AnimationClip& clip = *c.clips[ci];
+        const detail::PreparedClip& prepared = system.prepared(c.clips[ci]);
+        bound.clips.push_back({&prepared, uint32_t(bound.trackNodes.size()), uint32_t(bound.cursors.size())});
+        bound.cursors.resize(bound.cursors.size() + prepared.gridCount(), 0);
         for (const NodeTrack& t : clip.tracks) {
             auto known = std::find(paths.begin(), paths.end(), t.path);
             int index = known == paths.end() ? -1 : int(known - paths.begin());
@@ -134,7 +173,7 @@ void Animator::bindNodes() {
                     reportOnce(concat("node ", clip.name, " ", t.path),
                                concat(clip.name, ": tracks[\"", t.path, "\"]: no node \"", t.path, "\" under '",
                                       object().path(), "'"));
-                    trackNodes_[ci].push_back(-1);
+                    bound.trackNodes.push_back(-1);
                     continue;
                 }
                 BoundNode b;
@@ -150,7 +189,7 @@ void Animator::bindNodes() {
             b.position |= !t.position.empty();
             b.rotation |= !t.rotation.empty();
             b.scale |= !t.scale.empty();
-            trackNodes_[ci].push_back(index);
+            bound.trackNodes.push_back(index);
         }
         // Event names are checked once here, so a typo shows at start rather than never.
         for (size_t ei = 0; ei < clip.events.size(); ++ei) {
@@ -307,15 +346,19 @@ void Animator::startTransition(int to, float duration, float offset) {
 void Animator::enterState(int state) {
     auto keep = hold_;  // a callback may swap the controller
     const AnimatorState& s = keep->states[size_t(state)];
-    auto behaviours = s.behaviours;
-    for (const auto& b : behaviours) b->onStateEnter(*this, s);
+    for (size_t i = 0; i < s.behaviours.size(); ++i) {
+        auto b = s.behaviours[i];
+        b->onStateEnter(*this, s);
+    }
 }
 
 void Animator::exitState(int state) {
     auto keep = hold_;
     const AnimatorState& s = keep->states[size_t(state)];
-    auto behaviours = s.behaviours;
-    for (const auto& b : behaviours) b->onStateExit(*this, s);
+    for (size_t i = 0; i < s.behaviours.size(); ++i) {
+        auto b = s.behaviours[i];
+        b->onStateExit(*this, s);
+    }
 }
 
 int Animator::motions(const AnimatorState& s, Motion out[2]) const {
@@ -381,8 +424,7 @@ void Animator::step(Playing& p, float dt, int source, std::vector<FiredEvent>& f
     const AnimationClip& clip = *bound_->clips[size_t(m[n == 2 && m[1].weight > m[0].weight ? 1 : 0].clip)];
     const double span = n1 - n0;
     auto fire = [&](double at, int pass, size_t index) {
-        const AnimationEvent& e = clip.events[index];
-        fired.push_back({span > 0 ? (at - n0) / span : 0.0, pass, source, index, e.function, e.arg});
+        fired.push_back({span > 0 ? (at - n0) / span : 0.0, pass, source, index, &clip.events[index]});
     };
     for (size_t i = 0; i < clip.events.size(); ++i) {
         double at = clip.length > 1e-4f ? double(clip.events[i].time) / double(clip.length) : 0.0;
@@ -401,6 +443,7 @@ void Animator::applyPose(float fadeWeight) {
     std::vector<Acc>& acc = sums_;
     acc.assign(nodes_.size(), Acc{});
     const AnimatorController& c = *bound_;
+    Binding& binding = *binding_;
 
     auto addRotation = [](Acc& a, Quat q, float w) {
         // Keep every contribution in the hemisphere of what is summed so far.
@@ -417,21 +460,27 @@ void Animator::applyPose(float fadeWeight) {
         for (int i = 0; i < n; ++i) {
             float cw = w * m[i].weight;
             if (cw <= 0) continue;
-            const AnimationClip& clip = *c.clips[size_t(m[i].clip)];
-            const std::vector<int>& bound = trackNodes_[size_t(m[i].clip)];
-            float t = clipTime(clip, p.time, loops);
-            for (size_t ti = 0; ti < clip.tracks.size(); ++ti) {
-                int ni = bound[ti];
+            const Binding::Clip& bc = binding.clips[size_t(m[i].clip)];
+            const detail::PreparedClip& clip = *bc.prepared;
+            float t = clipTime(clip.clip(), p.time, loops);
+            // One key search per grid of key times, not per channel.
+            binding.spots.resize(clip.gridCount());
+            for (size_t g = 0; g < clip.gridCount(); ++g)
+                binding.spots[g] = clip.find(g, t, binding.cursors[bc.firstCursor + g]);
+            const detail::KeySpot* spot = binding.spots.data();
+            const size_t tracks = clip.clip().tracks.size();
+            for (size_t ti = 0; ti < tracks; ++ti) {
+                int ni = binding.trackNodes[bc.firstTrack + ti];
                 if (ni < 0) continue;
-                const NodeTrack& track = clip.tracks[ti];
+                const detail::PreparedClip::TrackGrids& g = clip.grids(ti);
                 Acc& a = acc[size_t(ni)];
-                if (!track.position.empty()) {
-                    a.position += AnimationClip::sample(track.position, t, track.interpolation) * cw;
+                if (g.position >= 0) {
+                    a.position += clip.position(ti, spot[g.position]) * cw;
                     a.wp += cw;
                 }
-                if (!track.rotation.empty()) addRotation(a, AnimationClip::sample(track.rotation, t, track.interpolation), cw);
-                if (!track.scale.empty()) {
-                    a.scale += AnimationClip::sample(track.scale, t, track.interpolation) * cw;
+                if (g.rotation >= 0) addRotation(a, clip.rotation(ti, spot[g.rotation]), cw);
+                if (g.scale >= 0) {
+                    a.scale += clip.scale(ti, spot[g.scale]) * cw;
                     a.ws += cw;
                 }
             }
@@ -460,19 +509,27 @@ void Animator::applyPose(float fadeWeight) {
         if (!node) continue;
         const Acc& a = acc[i];
         // Whatever weight the clips leave over goes to the pose the node had at start.
+        // A node left where it is stays off the world's list of changed objects.
         if (b.position) {
             b.outPosition = a.position + b.restPosition * std::max(0.0f, 1.0f - a.wp);
-            node->setLocalPosition(b.outPosition);
+            if (!same(node->localPosition(), b.outPosition)) node->setLocalPosition(b.outPosition);
         }
         if (b.rotation) {
             Acc r = a;
             if (r.wr < 1.0f) addRotation(r, b.restRotation, 1.0f - r.wr);
-            b.outRotation = r.rotation.normalized();
-            node->setLocalRotation(b.outRotation);
+            Quat out = r.rotation.normalized();
+            // The node normalizes what it is given: the same rotation again stores the same.
+            bool kept = b.shown && same(out, b.outRotation) && same(node->localRotation(), b.shownRotation);
+            b.outRotation = out;
+            if (!kept) {
+                node->setLocalRotation(out);
+                b.shownRotation = node->localRotation();
+                b.shown = true;
+            }
         }
         if (b.scale) {
             b.outScale = a.scale + b.restScale * std::max(0.0f, 1.0f - a.ws);
-            node->setLocalScale(b.outScale);
+            if (!same(node->localScale(), b.outScale)) node->setLocalScale(b.outScale);
         }
     }
 }
@@ -490,7 +547,11 @@ void Animator::advance(float dt) {
     tryTransitions(fading_);
     if (!alive()) return;
 
+    // The list is this step's alone while events run, since one may destroy this animator.
     std::vector<FiredEvent> fired;
+    fired.swap(fired_);
+    fired.clear();
+    auto keep = hold_;  // the fired events point into its clips
     Vec3 motion;
     float f = 1.0f;
     if (fading_) {
@@ -521,9 +582,11 @@ void Animator::advance(float dt) {
     ObjectRef targetRef(&target);
     for (const FiredEvent& e : fired) {
         if (!targetRef || !target.activeInHierarchy()) break;
-        target.send(e.function, e.arg);
+        target.send(e.event->function, e.event->arg);
     }
-    if (left >= 0 && alive()) exitState(left);
+    if (!alive()) return;
+    if (fired_.capacity() < fired.capacity()) fired_.swap(fired);
+    if (left >= 0) exitState(left);
 }
 
 [[maybe_unused]] static const auto animatorType = registerComponent<Animator>("Animator");

@@ -7,6 +7,7 @@
 // Evaluated once per frame in the animation phase (after updates, routines and delayed
 // calls, before late updates) with the scaled frame time: a time scale of 0 freezes it.
 // Disabling it keeps its state and parameters; enabled again, it carries on.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ public:
         v("speed", speed);
     }
 
+    Animator();
+    ~Animator() override;
     void awake() override;
     void onEnable() override;
     void onDisable() override;
@@ -73,6 +76,8 @@ private:
         bool position = false, rotation = false, scale = false;  // channels some clip keys
         Vec3 restPosition, restScale, outPosition, outScale, snapPosition, snapScale;
         Quat restRotation, outRotation, snapRotation;
+        Quat shownRotation;  // what the node held after the last write of outRotation
+        bool shown = false;
     };
     struct PoseSum {
         Vec3 position, scale;
@@ -88,9 +93,10 @@ private:
         int pass;
         int source;
         size_t index;
-        std::string function;
-        MessageArg arg;
+        const AnimationEvent* event;  // in a clip the step holds on to
     };
+    // The controller's clips readied for sampling, their tracks' nodes and key cursors.
+    struct Binding;
 
     const AnimatorController* ensureController();
     void bindNodes();
@@ -117,8 +123,9 @@ private:
     float fadeElapsed_ = 0, fadeDuration_ = 0;
     bool nodesBound_ = false;
     std::vector<BoundNode> nodes_;
-    std::vector<std::vector<int>> trackNodes_;
-    std::vector<PoseSum> sums_;  // per node, reused each step  // per controller clip, per track: node index or -1
+    std::unique_ptr<Binding> binding_;
+    std::vector<PoseSum> sums_;      // per node, reused each step
+    std::vector<FiredEvent> fired_;  // reused each step
     std::vector<std::string> reported_;
     Vec3 rootMotion_;
     std::string noState_;

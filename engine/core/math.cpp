@@ -27,12 +27,6 @@ Vec3 Quat::operator*(Vec3 v) const {
     return v + t * w + Vec3::cross(u, t);
 }
 
-Quat Quat::normalized() const {
-    float l = std::sqrt(x * x + y * y + z * z + w * w);
-    if (l < 1e-9f) return identity();
-    return {x / l, y / l, z / l, w / l};
-}
-
 static Quat fromBasis(Vec3 r, Vec3 u, Vec3 f) {
     // Columns are the rotated axes right, up, forward.
     float m00 = r.x, m01 = u.x, m02 = f.x;

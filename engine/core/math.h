@@ -137,7 +137,12 @@ struct Quat {
     }
     Vec3 operator*(Vec3 v) const;
     Quat inverse() const { return {-x, -y, -z, w}; }
-    Quat normalized() const;
+    // Inline: animation normalizes several times per node and frame.
+    Quat normalized() const {
+        float l = std::sqrt(x * x + y * y + z * z + w * w);
+        if (l < 1e-9f) return identity();
+        return {x / l, y / l, z / l, w / l};
+    }
     Vec3 eulerAngles() const;  // degrees, each in [0, 360)
 };
 
