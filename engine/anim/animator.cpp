@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/anim/detail/prepared_clip.h"
@@ -96,7 +98,10 @@ Vec3 rootMotionAt(const AnimationClip& c, double normalized, bool loops) {
 
 // Bit for bit, so a write that would change nothing is left out (-0 and 0 differ).
 template <class T>
-bool same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+bool same(const T& a, const T& b) {
+    using Bits = std::array<uint32_t, sizeof(T) / 4>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
+}
 
 Quat scaled(Quat q, float s) { return {q.x * s, q.y * s, q.z * s, q.w * s}; }
 Quat added(Quat a, Quat b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }

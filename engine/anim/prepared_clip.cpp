@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace sb::detail {
 
@@ -36,7 +37,14 @@ PreparedClip::PreparedClip(std::shared_ptr<const AnimationClip> clip) : clip_(st
             if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
             Segment& s = segs[k];
             s.to = b;
-            if (d > 0.9995f) continue;
+            if (d > 0.9995f) {
+                if (std::memcmp(&a, &b, sizeof a) != 0) continue;
+                // b - a is +0 everywhere, so every time lerps to a + 0.
+                s.kind = Segment::Kind::Still;
+                s.to = Quat{a.x + 0.0f, a.y + 0.0f, a.z + 0.0f, a.w + 0.0f}.normalized();
+                continue;
+            }
+            s.kind = Segment::Kind::Slerp;
             s.angle = std::acos(d);
             s.sinAngle = std::sin(s.angle);
         }

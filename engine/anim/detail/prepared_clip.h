@@ -44,11 +44,14 @@ private:
         std::vector<float> times;
         bool sorted = true;  // else every search starts afresh, as an unsorted list would
     };
-    // The far key of a segment turned into the near key's hemisphere, and the angle
-    // between them; a negative angle marks keys so close that the slerp is a lerp.
+    // The far key of a segment turned into the near key's hemisphere and the angle
+    // between them. Keys so close that the slerp is a lerp have no angle; between two
+    // equal keys (a held pose) the lerp gives one rotation at every time, kept in `to`.
     struct Segment {
+        enum class Kind : uint8_t { Slerp, Lerp, Still };
         Quat to;
-        float angle = -1, sinAngle = 0;
+        float angle = 0, sinAngle = 0;
+        Kind kind = Kind::Lerp;
     };
 
     Vec3 vec3(const std::vector<Vec3Key>& keys, size_t track, KeySpot at) const;
@@ -105,8 +108,9 @@ inline Quat PreparedClip::rotation(size_t track, KeySpot at) const {
     const Quat a = keys[at.index - 1].value;
     const Segment& s = segments_[track][at.index];
     const Quat b = s.to;
+    if (s.kind == Segment::Kind::Still) return b;
     const float t = clamp01(shaped(track, at.u));
-    if (s.angle < 0) {
+    if (s.kind == Segment::Kind::Lerp) {
         return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
             .normalized();
     }

@@ -403,6 +403,36 @@ TEST_F(AnimAnimator, TimeScaleZeroFreezesEverything) {
     EXPECT_EQ(animator->currentStateName(), "B");
 }
 
+TEST_F(AnimAnimator, AHeldPoseLeavesItsNodeUnchangedUntilOtherCodeMovesIt) {
+    use(R"({"states": [{"name": "Hold", "clip": {"length": 1, "loop": true, "tracks": {"Body/ArmR": {
+            "position": [[0, 1, 2, 3]], "rotation": [[0, 0, 90, 0]], "scale": [[0, 2, 2, 2]]}}}}]})");
+    frames(2);
+    const Vec3 p = arm->localPosition(), s = arm->localScale();
+    const Quat r = arm->localRotation();
+    world.clearChanged();
+    frames(3);
+    EXPECT_FALSE(arm->listedChanged()) << "the pose did not move it";
+
+    struct Case {
+        const char* moved;
+        void (*move)(SceneObject&);
+    };
+    const Case cases[] = {
+        {"position", [](SceneObject& o) { o.setLocalPosition({9, 9, 9}); }},
+        {"rotation", [](SceneObject& o) { o.setLocalRotation(Quat::euler(10, 0, 0)); }},
+        {"scale", [](SceneObject& o) { o.setLocalScale({5, 5, 5}); }},
+    };
+    for (const Case& c : cases) {
+        c.move(*arm);
+        world.clearChanged();
+        frames(1);
+        EXPECT_TRUE(arm->listedChanged()) << c.moved;
+        EXPECT_EQ(arm->localPosition(), p) << c.moved;
+        EXPECT_EQ(arm->localRotation(), r) << c.moved;
+        EXPECT_EQ(arm->localScale(), s) << c.moved;
+    }
+}
+
 TEST_F(AnimAnimator, BadNamesAtRunTimeWriteOneErrorLineEach) {
     LogCapture capture;
     use(R"({"parameters": {"Run": false},
