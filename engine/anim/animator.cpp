@@ -318,7 +318,7 @@ void Animator::startTransition(int to, float duration, float offset) {
         current_ = Playing{to, double(offset), true};
         return;
     }
-    std::vector<int> left;
+    int left[2], leaving = 0;  // the states left: at most the two of a fade
     if (fading_) {
         // Cut off mid-fade: freeze what shows now and fade from that.
         for (BoundNode& b : nodes_) {
@@ -326,8 +326,8 @@ void Animator::startTransition(int to, float duration, float offset) {
             b.snapRotation = b.outRotation;
             b.snapScale = b.outScale;
         }
-        if (!fromSnapshot_ && previous_.state >= 0) left.push_back(previous_.state);
-        left.push_back(current_.state);
+        if (!fromSnapshot_ && previous_.state >= 0) left[leaving++] = previous_.state;
+        left[leaving++] = current_.state;
         fromSnapshot_ = true;
         previous_ = Playing{};
     } else {
@@ -340,11 +340,11 @@ void Animator::startTransition(int to, float duration, float offset) {
         fadeElapsed_ = 0;
         fadeDuration_ = duration;
     } else {
-        if (!fading_ && previous_.state >= 0) left.push_back(previous_.state);
+        if (!fading_ && previous_.state >= 0) left[leaving++] = previous_.state;
         fading_ = fromSnapshot_ = false;
         previous_ = Playing{};
     }
-    for (int s : left) exitState(s);
+    for (int i = 0; i < leaving; ++i) exitState(left[i]);
     enterState(to);
 }
 
