@@ -106,6 +106,7 @@ void Physics::Impl::enableBody(PhysicsBody& p) {
     placeBodyFromObject(b);
     configureBody(b);
     addBodyToWorld(b);
+    b.object->addFollowed(1);
     bodies.push_back(&b);
     replaceCollidersOf(*b.object);
 }
@@ -117,6 +118,7 @@ void Physics::Impl::disableBody(PhysicsBody& p) {
     p.angularVelocity_ = vec(b->rb->getAngularVelocity());
     dyn.removeRigidBody(b->rb.get());
     b->inWorld = false;
+    b->object->addFollowed(-1);
     std::erase(bodies, b);
     // Also those moved out from under it since the last step.
     for (ColliderState* c : std::vector<ColliderState*>(colliders))

@@ -40,7 +40,8 @@ void Physics::Impl::syncObject(SceneObject& o) {
             if (!(o.position() == b->lastPos && o.rotation() == b->lastRot)) placeBodyFromObject(*b);
         }
     }
-    for (SceneObject* child : o.children()) syncObject(*child);
+    for (SceneObject* child : o.children())
+        if (child->followedBelow() > 0) syncObject(*child);
 }
 
 void Physics::Impl::syncSettings() {
