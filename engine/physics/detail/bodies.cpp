@@ -82,6 +82,9 @@ void Physics::Impl::configureBody(BodyState& b) {
         b.rb->setMassProps(mass, inertia);
     }
     b.rb->setAngularFactor(btVector3(b.fx ? 0 : 1, b.fy ? 0 : 1, b.fz ? 0 : 1));
+    // A body that cannot turn needs no gyroscopic term, which Bullet works out every step.
+    if (b.fx && b.fy && b.fz) b.rb->setFlags(b.rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else b.rb->setFlags(b.rb->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     b.rb->setDamping(0, 0);
     b.rb->setFriction(b.children.empty() ? 0 : b.children.front()->friction);
     b.rb->setRestitution(0);
