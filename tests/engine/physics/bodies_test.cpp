@@ -47,6 +47,31 @@ TEST_P(PhysicsBodiesRest, FallsOntoFloorAndRestsAtItsExactHeight) {
 INSTANTIATE_TEST_SUITE_P(PhysicsShapes, PhysicsBodiesRest,
                          ::testing::Values(RestCase{"capsule", 0}, RestCase{"sphere", 0.25f}, RestCase{"box", 0}));
 
+// Capsules and boxes meet at their surfaces whichever of the two is the body, on a turned
+// box too, and a capsule started deep inside a box is pushed out of its top.
+TEST_F(PhysicsBodies, CapsulesAndBoxesRestOnEachOther) {
+    floor()->object().setRotation(Quat::euler(0, 30, 0));
+    SceneObject* standing = unit("Standing", {3, 0.5f, 1});
+    SceneObject* sunk = unit("Sunk", {-3, -0.8f, 1});
+    SceneObject* logObject = world.create("Log");
+    logObject->setPosition({0, 0.3f, -5});
+    auto* log = logObject->add<CapsuleCollider>();
+    log->radius = 0.3f;
+    log->height = 3;
+    log->direction = CapsuleAxis::X;
+    SceneObject* crate = &box("Crate", {0, 2, -5}, {1, 0.6f, 1})->object();
+    {
+        World::BuildScope build(world);
+        crate->get<BoxCollider>()->center = {0, 0.3f, 0};
+        crate->add<PhysicsBody>()->setFreezeRotation(true, true, true);
+    }
+    steps(150);
+    EXPECT_NEAR(standing->position().y, 0, 0.005f);
+    EXPECT_NEAR(sunk->position().y, 0, 0.005f);
+    EXPECT_NEAR(crate->position().y, 0.6f, 0.005f);
+    EXPECT_NEAR(crate->position().x, 0, 1e-3f);
+}
+
 TEST_F(PhysicsBodies, VelocitySetEveryStepGivesThatDisplacement) {
     floor();
     SceneObject* u = unit("Walker", {0, 0, 0});
