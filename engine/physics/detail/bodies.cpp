@@ -41,12 +41,16 @@ BodyState& Physics::Impl::bodyState(PhysicsBody& b) {
     return *s;
 }
 
-void Physics::Impl::placeBodyFromObject(BodyState& b) {
+static void setBodyTransform(BodyState& b) {
     b.lastPos = b.object->position();
     b.lastRot = b.object->rotation();
-    btTransform t = bt(b.lastPos, b.lastRot);
+    btTransform t = bt(b.lastPos, b.lastRot) * b.offset;
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
+}
+
+void Physics::Impl::placeBodyFromObject(BodyState& b) {
+    setBodyTransform(b);
     if (b.inWorld) dyn.updateSingleAabb(b.rb.get());
 }
 
@@ -54,9 +58,23 @@ void Physics::Impl::configureBody(BodyState& b) {
     PhysicsBody& p = *b.owner;
     bool was = b.inWorld;
     if (was) dyn.removeRigidBody(b.rb.get());
-    b.compound = std::make_unique<btCompoundShape>(false, int(b.children.size()));
-    for (ColliderState* c : b.children) b.compound->addChildShape(c->local, c->shape.get());
-    b.rb->setCollisionShape(b.compound.get());
+    // A body of one collider that cannot turn is that collider's shape, placed by the
+    // collider's offset: Bullet then has no compound to walk for each of its pairs.
+    b.single = b.children.size() == 1 && p.freezeRotationX && p.freezeRotationY && p.freezeRotationZ;
+    if (b.single) {
+        b.compound.reset();
+        b.rb->setCollisionShape(b.children.front()->shape.get());
+    } else {
+        b.compound = std::make_unique<btCompoundShape>(false, int(b.children.size()));
+        for (ColliderState* c : b.children) b.compound->addChildShape(c->local, c->shape.get());
+        b.rb->setCollisionShape(b.compound.get());
+    }
+    btTransform offset = b.single ? b.children.front()->local : btTransform::getIdentity();
+    if (!(offset == b.offset)) {
+        b.offset = offset;
+        b.offsetInverse = offset.inverse();
+        setBodyTransform(b);
+    }
     b.kinematic = p.isKinematic;
     b.gravity = p.useGravity;
     b.fx = p.freezeRotationX;
@@ -77,7 +95,7 @@ void Physics::Impl::configureBody(BodyState& b) {
     } else {
         b.rb->setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);
-        if (!b.children.empty()) b.compound->calculateLocalInertia(mass, inertia);
+        if (!b.children.empty()) b.rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
         else inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f);  // a small ball
         b.rb->setMassProps(mass, inertia);
     }

@@ -138,6 +138,19 @@ TEST_F(PhysicsBodies, FrozenRotationKeepsAUnitUpright) {
     EXPECT_GT(Quat::angle(world.find("Free")->rotation(), Quat::identity()), 10.0f);
 }
 
+// Freezing and freeing a standing unit's rotation leaves it standing where it was.
+TEST_F(PhysicsBodies, ChangingTheFreezeKeepsTheUnitInPlace) {
+    floor();
+    SceneObject* u = unit("Unit", {1, 0, 2});
+    steps(10);
+    for (bool frozen : {false, true, false, true}) {
+        u->get<PhysicsBody>()->setFreezeRotation(frozen, frozen, frozen);
+        steps(5);
+        EXPECT_NEAR(Vec3::distance(u->position(), {1, 0, 2}), 0, 0.005f) << (frozen ? "frozen" : "free");
+        EXPECT_EQ(names(physics().overlapSphere({1, 1, 2}, 0.1f, Layers::mask({"Player"}))), std::vector<std::string>{"Unit"});
+    }
+}
+
 TEST_F(PhysicsBodies, VelocityIsKeptWhileTheBodyIsOff) {
     SceneObject* u = unit("Unit", {0, 5, 0}, "Player", false);
     auto* body = u->get<PhysicsBody>();
