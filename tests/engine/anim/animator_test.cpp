@@ -406,6 +406,7 @@ TEST_F(AnimAnimator, TimeScaleZeroFreezesEverything) {
 TEST_F(AnimAnimator, AHeldPoseLeavesItsNodeUnchangedUntilOtherCodeMovesIt) {
     use(R"({"states": [{"name": "Hold", "clip": {"length": 1, "loop": true, "tracks": {"Body/ArmR": {
             "position": [[0, 1, 2, 3]], "rotation": [[0, 0, 90, 0]], "scale": [[0, 2, 2, 2]]}}}}]})");
+    arm->addFollowed(1);  // as a hitbox on the arm would be: its changes are listed
     frames(2);
     const Vec3 p = arm->localPosition(), s = arm->localScale();
     const Quat r = arm->localRotation();
@@ -431,6 +432,7 @@ TEST_F(AnimAnimator, AHeldPoseLeavesItsNodeUnchangedUntilOtherCodeMovesIt) {
         EXPECT_EQ(arm->localRotation(), r) << c.moved;
         EXPECT_EQ(arm->localScale(), s) << c.moved;
     }
+    arm->addFollowed(-1);
 }
 
 TEST_F(AnimAnimator, BadNamesAtRunTimeWriteOneErrorLineEach) {
