@@ -1,9 +1,9 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
@@ -115,7 +115,9 @@ struct Animator::Binding {
     };
     std::vector<Clip> clips;           // per controller clip
     std::vector<int> trackNodes;       // per clip track: node index or -1
-    std::vector<uint32_t> cursors;     // per clip key grid: where its last search ended
+    // Per clip key grid, for the state faded from and the one played (a fade between two
+    // states of the same clips samples each at its own time): where its last search ended.
+    std::vector<uint32_t> cursors[2];
     std::vector<detail::KeySpot> spots;  // per grid of the clip being sampled
 };
 
@@ -167,8 +169,8 @@ void Animator::bindNodes() {
     for (size_t ci = 0; ci < c.clips.size(); ++ci) {
         const AnimationClip& clip = *c.clips[ci];
         const detail::PreparedClip& prepared = system.prepared(c.clips[ci]);
-        bound.clips.push_back({&prepared, uint32_t(bound.trackNodes.size()), uint32_t(bound.cursors.size())});
-        bound.cursors.resize(bound.cursors.size() + prepared.gridCount(), 0);
+        bound.clips.push_back({&prepared, uint32_t(bound.trackNodes.size()), uint32_t(bound.cursors[0].size())});
+        for (auto& cursors : bound.cursors) cursors.resize(cursors.size() + prepared.gridCount(), 0);
         for (const NodeTrack& t : clip.tracks) {
             auto known = std::find(paths.begin(), paths.end(), t.path);
             int index = known == paths.end() ? -1 : int(known - paths.begin());
@@ -456,7 +458,7 @@ void Animator::applyPose(float fadeWeight) {
         a.rotation = added(a.rotation, scaled(q, w));
         a.wr += w;
     };
-    auto addState = [&](const Playing& p, float w) {
+    auto addState = [&](const Playing& p, float w, std::vector<uint32_t>& cursors) {
         if (w <= 0 || p.state < 0) return;
         const AnimatorState& s = c.states[size_t(p.state)];
         Motion m[2];
@@ -471,7 +473,7 @@ void Animator::applyPose(float fadeWeight) {
             // One key search per grid of key times, not per channel.
             binding.spots.resize(clip.gridCount());
             for (size_t g = 0; g < clip.gridCount(); ++g)
-                binding.spots[g] = clip.find(g, t, binding.cursors[bc.firstCursor + g]);
+                binding.spots[g] = clip.find(g, t, cursors[bc.firstCursor + g]);
             const detail::KeySpot* spot = binding.spots.data();
             const size_t tracks = clip.clip().tracks.size();
             for (size_t ti = 0; ti < tracks; ++ti) {
@@ -504,9 +506,9 @@ void Animator::applyPose(float fadeWeight) {
             if (b.scale) { a.scale += b.snapScale * w; a.ws += w; }
         }
     } else if (fading_) {
-        addState(previous_, 1.0f - fadeWeight);
+        addState(previous_, 1.0f - fadeWeight, binding.cursors[0]);
     }
-    addState(current_, currentWeight);
+    addState(current_, currentWeight, binding.cursors[1]);
 
     for (size_t i = 0; i < nodes_.size(); ++i) {
         BoundNode& b = nodes_[i];
