@@ -1,0 +1,954 @@
+// Writes the enemies' animation clips and state machines under content/anim/enemy/.
+// The three enemy models share one skeleton (the node names and leg lengths of
+// Characters/Enemies/*), so every clip but the attacks is shared. Legs whose feet touch
+// the ground are solved from where the feet stand, so planted feet stay put: the walks
+// move the stance foot back at exactly the walking speed.
+//
+//   make_enemy_clips [--out DIR]     write (DIR defaults to the content folder's anim/enemy/)
+//   make_enemy_clips --check [DIR]   compare with what is there; exit 1 on any difference
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset_loaders.h"
+#include "engine/core/math.h"
+
+namespace {
+
+using sb::Quat;
+using sb::Vec3;
+
+constexpr float kPi = 3.14159265f;
+constexpr float kThigh = 0.42f;       // hip joint to knee
+constexpr float kShin = 0.43f;        // knee to ankle
+constexpr float kAnkleHeight = 0.07f;  // ankle above the ground with the sole flat
+constexpr float kHipX = 0.11f;        // hip joints beside the hips node
+constexpr float kHipY = -0.04f;
+constexpr float kSampleRate = 30;     // keys per second of the solved tracks
+
+// The enemies' tuning the walks are made for (their templates' walkSpeed and
+// walkBackwardSpeed); the random spread of up to 20 % either way is covered by faster
+// and slower copies in the locomotion blend.
+constexpr float kWalkSpeed = 1.95f;
+constexpr float kWalkBackSpeed = 1.2f;
+
+struct Euler {
+    float x = 0, y = 0, z = 0;
+};
+
+struct Leg {
+    bool planted = true;  // solved from `ankle`, else posed by the angles
+    Vec3 ankle;           // in the model's axes
+    float toe = 0;        // degrees the toe points up from flat
+    Euler hip, knee, foot;
+};
+
+struct Pose {
+    Vec3 hips{0, 0.86f, 0};
+    float hipsPitch = 0;  // forward lean of the whole body (degrees, about x)
+    float hipsRoll = 0;   // only for poses without planted feet
+    Euler spine, head, shoulderL, elbowL, shoulderR, elbowR;
+    Leg legL, legR;
+};
+
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
+Euler lerp(Euler a, Euler b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)}; }
+Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+float ease(float t) { return t * t * (3 - 2 * t); }
+float deg(float rad) { return rad * 180 / kPi; }
+
+Vec3 hipJoint(const Pose& p, float side) {
+    return p.hips + Quat::euler(p.hipsPitch, 0, p.hipsRoll) * Vec3{side * kHipX, kHipY, 0};
+}
+
+// Two-bone solve in the leg's plane; the foot ends flat (or at its toe angle) on the ground.
+Leg solve(const Pose& p, Leg leg, float side, float* miss) {
+    if (!leg.planted) return leg;
+    Vec3 t = Quat::euler(p.hipsPitch, 0, 0).inverse() * (leg.ankle - p.hips) - Vec3{side * kHipX, kHipY, 0};
+    float reach = std::sqrt(t.y * t.y + t.z * t.z);
+    float d = std::clamp(reach, 0.2f, kThigh + kShin - 0.002f);
+    float toward = std::atan2(t.z, -t.y);
+    float thighOff = std::acos(std::clamp((kThigh * kThigh + d * d - kShin * kShin) / (2 * kThigh * d), -1.f, 1.f));
+    float bend = kPi - std::acos(std::clamp((kThigh * kThigh + kShin * kShin - d * d) / (2 * kThigh * kShin), -1.f, 1.f));
+    leg.hip = {-deg(toward + thighOff)};
+    leg.knee = {deg(bend)};
+    leg.foot = {-leg.toe - (p.hipsPitch + leg.hip.x + leg.knee.x)};
+    // Check by the forward chain: where the solved angles really put the ankle.
+    Quat hq = Quat::euler(p.hipsPitch, 0, 0) * Quat::euler(leg.hip.x, 0, 0);
+    Vec3 ankle = hipJoint(p, side) + hq * (Vec3{0, -kThigh, 0} + Quat::euler(leg.knee.x, 0, 0) * Vec3{0, -kShin, 0});
+    Vec3 want = leg.ankle;
+    want.x = ankle.x;  // the legs swing in their own plane; sideways placement is the hip's
+    *miss = std::max(*miss, (ankle - want).length());
+    leg.planted = false;
+    return leg;
+}
+
+Leg mixLegs(const Pose& pa, const Leg& a, const Pose& pb, const Leg& b, const Pose& at, float t, float side,
+            float* miss) {
+    if (a.planted && b.planted) {
+        Leg m = a;
+        m.ankle = lerp(a.ankle, b.ankle, t);
+        m.toe = lerp(a.toe, b.toe, t);
+        return solve(at, m, side, miss);
+    }
+    Leg sa = solve(pa, a, side, miss), sb = solve(pb, b, side, miss);
+    Leg m;
+    m.planted = false;
+    m.hip = lerp(sa.hip, sb.hip, t);
+    m.knee = lerp(sa.knee, sb.knee, t);
+    m.foot = lerp(sa.foot, sb.foot, t);
+    return m;
+}
+
+Pose mix(const Pose& a, const Pose& b, float t, float* miss) {
+    Pose m;
+    m.hips = lerp(a.hips, b.hips, t);
+    m.hipsPitch = lerp(a.hipsPitch, b.hipsPitch, t);
+    m.hipsRoll = lerp(a.hipsRoll, b.hipsRoll, t);
+    m.spine = lerp(a.spine, b.spine, t);
+    m.head = lerp(a.head, b.head, t);
+    m.shoulderL = lerp(a.shoulderL, b.shoulderL, t);
+    m.elbowL = lerp(a.elbowL, b.elbowL, t);
+    m.shoulderR = lerp(a.shoulderR, b.shoulderR, t);
+    m.elbowR = lerp(a.elbowR, b.elbowR, t);
+    m.legL = mixLegs(a, a.legL, b, b.legL, m, t, -1, miss);
+    m.legR = mixLegs(a, a.legR, b, b.legR, m, t, 1, miss);
+    return m;
+}
+
+struct Event {
+    float time;
+    std::string call;
+    std::string arg;  // JSON text of the argument, empty for none
+};
+
+struct Clip {
+    std::string name;
+    std::string comment;
+    float length = 1;
+    bool loop = false;
+    float speed = 1;
+    std::function<Pose(float)> at;  // the pose at a time, feet not yet solved
+    std::vector<Event> events;
+};
+
+struct Key {
+    float time;
+    Pose pose;
+};
+
+// A pose at any time from key poses, eased between neighbours.
+std::function<Pose(float)> keyed(std::vector<Key> keys) {
+    return [keys](float t) {
+        float miss = 0;
+        if (t <= keys.front().time) return keys.front().pose;
+        for (size_t i = 0; i + 1 < keys.size(); ++i)
+            if (t <= keys[i + 1].time) {
+                float u = (t - keys[i].time) / (keys[i + 1].time - keys[i].time);
+                return mix(keys[i].pose, keys[i + 1].pose, ease(u), &miss);
+            }
+        return keys.back().pose;
+    };
+}
+
+// ---- poses -------------------------------------------------------------------------------
+
+Leg planted(float side, float z, float toe = 0) {
+    Leg l;
+    l.ankle = {side * kHipX, kAnkleHeight, z};
+    l.toe = toe;
+    return l;
+}
+
+Leg posed(Euler hip, Euler knee, Euler foot = {}) {
+    Leg l;
+    l.planted = false;
+    l.hip = hip;
+    l.knee = knee;
+    l.foot = foot;
+    return l;
+}
+
+// Fighting guard: left foot and left fist lead, knees bent, chin tucked.
+Pose guard() {
+    Pose p;
+    p.hips = {0, 0.86f, 0};
+    p.spine = {10, 12, 0};
+    p.head = {-6, -12, 0};
+    p.shoulderL = {-68, 0, -8};
+    p.elbowL = {-100, 0, 0};
+    p.shoulderR = {-48, 0, 10};
+    p.elbowR = {-125, 0, 0};
+    p.legL = planted(-1, 0.19f);
+    p.legR = planted(1, -0.2f);
+    return p;
+}
+
+// Flat on the back, head away from the feet.
+Pose lying(float breath = 0) {
+    Pose p;
+    p.hips = {0, 0.15f, 0};
+    p.hipsPitch = -90;
+    p.spine = {-2 + breath};
+    p.head = {8, 25, 0};
+    p.shoulderL = {-20, 0, -55};
+    p.elbowL = {-40, 0, 0};
+    p.shoulderR = {10, 0, 40};
+    p.elbowR = {-25, 0, 0};
+    p.legL = posed({-4, 0, -8}, {10, 0, 0}, {10, 0, 0});
+    p.legR = posed({-22, 0, 6}, {40, 0, 0}, {-5, 0, 0});
+    return p;
+}
+
+// ---- clips -------------------------------------------------------------------------------
+
+// One pass of a walk at `speed` (negative: backwards). Each foot is planted for `duty` of
+// the cycle and moves back under the body at the walking speed; the other part of the
+// cycle it swings to its next footfall.
+Pose walkPose(float t, float period, float speed, float duty, bool guarded) {
+    float p = t / period;
+    float stride = speed * period;
+    float half = speed * duty * period / 2;
+    auto foot = [&](float phase, float side, float centre) {
+        phase -= std::floor(phase);
+        Leg l = planted(side, 0);
+        if (phase < duty) {
+            l.ankle.z = centre + half - speed * phase * period;
+        } else {
+            float u = (phase - duty) / (1 - duty);
+            l.ankle.z = centre - half + stride * ease(u) - speed * (phase - duty) * period;
+            l.ankle.y = kAnkleHeight + 0.11f * std::sin(kPi * u);
+            l.toe = 14 * std::sin(kPi * u);
+        }
+        return l;
+    };
+    Pose w = guard();
+    float s = std::sin(2 * kPi * p);
+    w.hips.y = 0.845f + 0.016f * std::cos(4 * kPi * (p - duty / 2));
+    w.legL = foot(p, -1, 0.04f);
+    w.legR = foot(p + 0.5f, 1, -0.04f);
+    float arm = guarded ? 5 : 10;
+    w.spine = {12, 10 - 6 * s, 0};
+    w.head = {-8, -10 + 6 * s, 0};
+    w.shoulderL = {-64 + arm * s, 0, -8};
+    w.shoulderR = {-46 - arm * s, 0, 10};
+    w.elbowL = {-102 - 4 * s};
+    w.elbowR = {-122 + 4 * s};
+    return w;
+}
+
+std::vector<Clip> clips;
+
+void walkClips(const std::string& name, float speed, float period, float duty, bool guarded,
+               const std::string& comment) {
+    for (auto [suffix, factor] : {std::pair<const char*, float>{"_slow", 0.8f}, {"", 1.0f}, {"_fast", 1.2f}}) {
+        Clip c;
+        c.name = name + suffix;
+        c.comment = comment + (factor == 1.0f ? std::string() : std::string(" Played ") +
+                                                                    (factor < 1 ? "at 0.8 times" : "at 1.2 times") +
+                                                                    " the rate for enemies whose speed came out lower or higher.");
+        c.length = period;
+        c.loop = true;
+        c.speed = factor;
+        c.at = [=](float t) { return walkPose(t, period, speed, duty, guarded); };
+        c.events = {{0, "PlaySFX", "\"FootStep\""}, {period / 2, "PlaySFX", "\"FootStep\""}};
+        clips.push_back(c);
+    }
+}
+
+void sharedClips() {
+    {
+        Clip c;
+        c.name = "idle";
+        c.comment = "Guard stance, breathing: the body sinks a little and the fists bob.";
+        c.length = 1.4f;
+        c.loop = true;
+        c.at = [](float t) {
+            Pose p = guard();
+            float b = 0.5f - 0.5f * std::cos(2 * kPi * t / 1.4f);
+            p.hips.y -= 0.012f * b;
+            p.spine.x += 2.5f * b;
+            p.head.x -= 2 * b;
+            p.shoulderL.x += 4 * b;
+            p.shoulderR.x += 3 * b;
+            p.elbowL.x -= 3 * b;
+            return p;
+        };
+        clips.push_back(c);
+    }
+    walkClips("walk", kWalkSpeed, 0.64f, 0.6f, false,
+              "Walk toward the target at 1.95 units per second: 1.25 units per cycle.");
+    walkClips("walk_back", -kWalkBackSpeed, 0.72f, 0.62f, true,
+              "Backing away at 1.2 units per second, guard up: 0.86 units per cycle.");
+
+    {
+        Pose g = guard();
+        Pose up = g;
+        up.hips = {0, 0.82f, -0.04f};
+        up.spine = {16, 4, 0};
+        up.head = {8, -4, 0};
+        up.shoulderL = {-100, 0, 18};
+        up.elbowL = {-118, 0, 0};
+        up.shoulderR = {-102, 0, -18};
+        up.elbowR = {-122, 0, 0};
+        Pose jolt = up;
+        jolt.hips = {0, 0.8f, -0.09f};
+        jolt.spine.x = 8;
+        jolt.head.x = 0;
+        Clip c;
+        c.name = "defend";
+        c.comment = "Block: forearms up in front of the face, a jolt as the blow lands, back to the guard.";
+        c.length = 0.5f;
+        c.at = keyed({{0, g}, {0.07f, up}, {0.14f, jolt}, {0.3f, up}, {0.48f, g}});
+        c.events = {{0.45f, "Ready", ""}};
+        clips.push_back(c);
+    }
+    {
+        Pose g = guard();
+        Pose snap = g;
+        snap.hips = {0, 0.85f, -0.07f};
+        snap.spine = {-12, 2, 6};
+        snap.head = {-30, -20, 10};
+        snap.shoulderL = {-40, 0, -25};
+        snap.elbowL = {-70, 0, 0};
+        snap.shoulderR = {-20, 0, 30};
+        snap.elbowR = {-80, 0, 0};
+        Clip c;
+        c.name = "hit1";
+        c.comment = "Flinch from a blow to the face: the head snaps back, the guard opens.";
+        c.length = 0.42f;
+        c.at = keyed({{0, g}, {0.07f, snap}, {0.16f, snap}, {0.4f, g}});
+        c.events = {{0.4f, "Ready", ""}};
+        clips.push_back(c);
+    }
+    {
+        Pose g = guard();
+        Pose fold = g;
+        fold.hips = {0, 0.8f, -0.08f};
+        fold.spine = {38, 0, -4};
+        fold.head = {10, -6, 0};
+        fold.shoulderL = {-30, 0, 10};
+        fold.elbowL = {-95, 0, 0};
+        fold.shoulderR = {-25, 0, -10};
+        fold.elbowR = {-100, 0, 0};
+        Clip c;
+        c.name = "hit2";
+        c.comment = "Flinch from a blow to the body: doubled over, arms drawn in.";
+        c.length = 0.42f;
+        c.at = keyed({{0, g}, {0.08f, fold}, {0.18f, fold}, {0.4f, g}});
+        c.events = {{0.4f, "Ready", ""}};
+        clips.push_back(c);
+    }
+
+    Pose thrown;
+    thrown.hips = {0, 0.9f, 0};
+    thrown.hipsPitch = -35;
+    thrown.spine = {-18, 0, 0};
+    thrown.head = {-20, 0, 0};
+    thrown.shoulderL = {-150, 0, -30};
+    thrown.elbowL = {-30, 0, 0};
+    thrown.shoulderR = {-140, 0, 35};
+    thrown.elbowR = {-40, 0, 0};
+    thrown.legL = posed({-40, 0, 0}, {50, 0, 0}, {10, 0, 0});
+    thrown.legR = posed({-15, 0, 0}, {70, 0, 0}, {10, 0, 0});
+    {
+        Clip c;
+        c.name = "knockdown_up";
+        c.comment = "Thrown up and away: the body arches back, arms fly up, knees fold.";
+        c.length = 0.3f;
+        c.at = keyed({{0, guard()}, {0.12f, thrown}, {0.3f, thrown}});
+        clips.push_back(c);
+    }
+    Pose falling;
+    falling.hips = {0, 0.6f, 0};
+    falling.hipsPitch = -70;
+    falling.spine = {4, 0, 0};
+    falling.head = {22, 0, 0};
+    falling.shoulderL = {-70, 0, -40};
+    falling.elbowL = {-20, 0, 0};
+    falling.shoulderR = {-60, 0, 40};
+    falling.elbowR = {-30, 0, 0};
+    falling.legL = posed({-45, 0, 0}, {40, 0, 0}, {0, 0, 0});
+    falling.legR = posed({-30, 0, 0}, {60, 0, 0}, {0, 0, 0});
+    {
+        Clip c;
+        c.name = "knockdown_down";
+        c.comment = "Coming down on the back, the body nearly flat, legs up.";
+        c.length = 0.35f;
+        c.at = keyed({{0, thrown}, {0.25f, falling}, {0.35f, falling}});
+        clips.push_back(c);
+    }
+    {
+        Pose impact = lying();
+        impact.spine.x = 10;
+        impact.head.x = 30;
+        impact.legL = posed({-40, 0, -6}, {35, 0, 0});
+        impact.legR = posed({-50, 0, 6}, {55, 0, 0});
+        Pose bounce = impact;
+        bounce.hips.y = 0.24f;
+        bounce.spine.x = 4;
+        Clip c;
+        c.name = "knockdown_end";
+        c.comment = "Slamming into the ground: a small bounce, the legs drop, then lying still.";
+        c.length = 0.6f;
+        c.at = keyed({{0, falling}, {0.06f, impact}, {0.16f, bounce}, {0.3f, impact}, {0.6f, lying()}});
+        clips.push_back(c);
+    }
+    {
+        Clip c;
+        c.name = "lying";
+        c.comment = "Down on the back, the chest heaving.";
+        c.length = 1.6f;
+        c.loop = true;
+        c.at = [](float t) { return lying(-3 * (0.5f - 0.5f * std::cos(2 * kPi * t / 1.6f))); };
+        clips.push_back(c);
+    }
+    {
+        Clip c;
+        c.name = "dead";
+        c.comment = "Lying still for good.";
+        c.length = 0;
+        c.at = [](float) { return lying(); };
+        clips.push_back(c);
+    }
+    {
+        Pose hit = lying();
+        hit.hips.y = 0.22f;
+        hit.spine.x = 30;
+        hit.head.x = 40;
+        hit.shoulderL = {-70, 0, -30};
+        hit.shoulderR = {-60, 0, 30};
+        hit.legL = posed({-50, 0, -6}, {70, 0, 0});
+        hit.legR = posed({-45, 0, 6}, {65, 0, 0});
+        Clip c;
+        c.name = "groundhit";
+        c.comment = "Struck while down: the body jack-knifes off the ground and drops back.";
+        c.length = 0.55f;
+        c.at = keyed({{0, lying()}, {0.06f, hit}, {0.16f, hit}, {0.55f, lying()}});
+        clips.push_back(c);
+    }
+    {
+        Pose sit = lying();
+        sit.hips = {0, 0.2f, -0.1f};
+        sit.hipsPitch = -30;
+        sit.spine = {45, 0, 0};
+        sit.head = {0, 0, 0};
+        sit.shoulderL = {30, 0, -15};
+        sit.elbowL = {-20, 0, 0};
+        sit.shoulderR = {-40, 0, 20};
+        sit.elbowR = {-60, 0, 0};
+        sit.legL = posed({-70, 0, 0}, {120, 0, 0}, {-20, 0, 0});
+        sit.legR = posed({-60, 0, 0}, {60, 0, 0}, {0, 0, 0});
+        Pose crouch = guard();
+        crouch.hips = {0, 0.46f, 0.02f};
+        crouch.hipsPitch = 15;
+        crouch.spine = {30, 0, 0};
+        crouch.head = {-20, 0, 0};
+        crouch.shoulderL = {-30, 0, -20};
+        crouch.elbowL = {-60, 0, 0};
+        crouch.shoulderR = {-20, 0, 25};
+        crouch.elbowR = {-70, 0, 0};
+        crouch.legL = planted(-1, 0.16f);
+        crouch.legR = planted(1, -0.22f, 0);
+        Pose rise = guard();
+        rise.hips = {0, 0.74f, 0};
+        rise.spine = {22, 8, 0};
+        Clip c;
+        c.name = "standup";
+        c.comment = "Getting up: sit up, draw the feet in, push up through a crouch into the guard.";
+        c.length = 1.0f;
+        c.at = keyed({{0, lying()}, {0.3f, sit}, {0.55f, crouch}, {0.8f, rise}, {1.0f, guard()}});
+        clips.push_back(c);
+    }
+    {
+        Pose recoil = guard();
+        recoil.hips = {0, 0.84f, -0.06f};
+        recoil.spine = {-15, 0, 8};
+        recoil.head = {-30, 15, 0};
+        recoil.shoulderL = {-30, 0, -35};
+        recoil.elbowL = {-40, 0, 0};
+        recoil.shoulderR = {-20, 0, 35};
+        recoil.elbowR = {-50, 0, 0};
+        Pose buckle;
+        buckle.hips = {0, 0.55f, -0.1f};
+        buckle.hipsPitch = -15;
+        buckle.spine = {20, 0, 0};
+        buckle.head = {20, 10, 0};
+        buckle.shoulderL = {-10, 0, -20};
+        buckle.elbowL = {-30, 0, 0};
+        buckle.shoulderR = {0, 0, 20};
+        buckle.elbowR = {-30, 0, 0};
+        buckle.legL = posed({-80, 0, -4}, {110, 0, 0}, {-20, 0, 0});
+        buckle.legR = posed({-70, 0, 4}, {120, 0, 0}, {-30, 0, 0});
+        Pose topple = buckle;
+        topple.hips = {0, 0.3f, -0.3f};
+        topple.hipsPitch = -65;
+        topple.spine = {-10, 0, 0};
+        topple.head = {-10, 20, 0};
+        topple.shoulderL = {-80, 0, -50};
+        topple.shoulderR = {-70, 0, 50};
+        topple.legL = posed({-60, 0, -6}, {70, 0, 0});
+        topple.legR = posed({-45, 0, 6}, {50, 0, 0});
+        Pose thud = lying();
+        thud.hips.z = -0.35f;
+        thud.head = {20, 25, 0};
+        Pose rest = lying();
+        rest.hips.z = -0.35f;
+        Pose bounce = rest;
+        bounce.hips.y = 0.2f;
+        bounce.spine.x = 8;
+        Clip c;
+        c.name = "death";
+        c.comment = "Death: the last blow rocks the head back, the knees give, the body topples onto its back.";
+        c.length = 1.1f;
+        c.at = keyed({{0, guard()}, {0.1f, recoil}, {0.4f, buckle}, {0.62f, topple}, {0.75f, thud}, {0.85f, bounce},
+                      {1.1f, rest}});
+        c.events = {{0.75f, "PlaySFX", "\"Drop\""}};
+        clips.push_back(c);
+    }
+}
+
+// Brawler: a jab with the lead hand and a looping right.
+void brawlerClips() {
+    Pose g = guard();
+    {
+        Pose load = g;
+        load.spine = {12, 4, 0};
+        load.shoulderL = {-62, 0, -12};
+        load.elbowL = {-115, 0, 0};
+        Pose strike = g;
+        strike.hips = {0, 0.83f, 0.12f};
+        strike.spine = {16, 28, 0};
+        strike.head = {-8, -24, 0};
+        strike.shoulderL = {-94, 0, 4};
+        strike.elbowL = {-6, 0, 0};
+        strike.shoulderR = {-55, 0, 12};
+        strike.elbowR = {-125, 0, 0};
+        Clip c;
+        c.name = "brawler_punch1";
+        c.comment = "Jab: a short load, the lead fist snaps out at 0.17 s and comes straight back.";
+        c.length = 0.5f;
+        c.at = keyed({{0, g}, {0.09f, load}, {0.17f, strike}, {0.24f, strike}, {0.46f, g}});
+        c.events = {{0.09f, "PlaySFX", "\"PunchWoosh\""}, {0.17f, "Check4Hit", ""}, {0.46f, "Ready", ""}};
+        clips.push_back(c);
+    }
+    {
+        Pose load = g;
+        load.hips = {0, 0.84f, -0.06f};
+        load.spine = {6, 34, 0};
+        load.head = {-8, -30, 0};
+        load.shoulderR = {-30, 0, 45};
+        load.elbowR = {-110, 0, 0};
+        Pose strike = g;
+        strike.hips = {0, 0.8f, 0.16f};
+        strike.spine = {20, -34, 0};
+        strike.head = {-10, 26, 0};
+        strike.shoulderL = {-50, 0, -15};
+        strike.elbowL = {-120, 0, 0};
+        strike.shoulderR = {-92, 0, -6};
+        strike.elbowR = {-14, 0, 0};
+        Pose through = strike;
+        through.spine = {24, -44, 0};
+        through.shoulderR = {-82, 0, -20};
+        through.elbowR = {-30, 0, 0};
+        Clip c;
+        c.name = "brawler_punch2";
+        c.comment = "Right cross: wind up with the hips turned away, the whole body drives the rear fist "
+                    "through at 0.3 s, follow-through, back to the guard.";
+        c.length = 0.68f;
+        c.at = keyed({{0, g}, {0.18f, load}, {0.3f, strike}, {0.4f, through}, {0.64f, g}});
+        c.events = {{0.2f, "PlaySFX", "\"PunchWoosh\""}, {0.3f, "Check4Hit", ""}, {0.64f, "Ready", ""}};
+        clips.push_back(c);
+    }
+}
+
+// Kicker: a front kick with the lead leg and a high kick with the rear leg.
+void kickerClips() {
+    Pose g = guard();
+    {
+        Pose chamber = g;
+        chamber.hips = {0, 0.86f, -0.06f};
+        chamber.spine = {-4, 10, 0};
+        chamber.head = {4, -10, 0};
+        chamber.shoulderL = {-60, 0, -20};
+        chamber.shoulderR = {-40, 0, 25};
+        chamber.legL = posed({-95, 0, 0}, {115, 0, 0}, {20, 0, 0});
+        chamber.legR = planted(1, -0.2f);
+        Pose strike = chamber;
+        strike.hips = {0, 0.88f, -0.02f};
+        strike.spine = {-14, 10, 0};
+        strike.head = {12, -10, 0};
+        strike.legL = posed({-92, 0, 0}, {4, 0, 0}, {25, 0, 0});
+        Clip c;
+        c.name = "kicker_kick1";
+        c.comment = "Front kick: the lead knee comes up, the foot drives straight out at 0.24 s, "
+                    "folds back and steps down.";
+        c.length = 0.62f;
+        c.at = keyed({{0, g}, {0.13f, chamber}, {0.24f, strike}, {0.32f, strike}, {0.44f, chamber}, {0.6f, g}});
+        c.events = {{0.12f, "PlaySFX", "\"KickWoosh\""}, {0.24f, "Check4Hit", ""}, {0.58f, "Ready", ""}};
+        clips.push_back(c);
+    }
+    {
+        Pose load = g;
+        load.hips = {0, 0.84f, 0.08f};
+        load.spine = {14, -20, 0};
+        load.head = {-10, 18, 0};
+        load.legL = planted(-1, 0.14f);
+        load.legR = posed({20, 0, 0}, {60, 0, 0}, {10, 0, 0});
+        Pose chamber = load;
+        chamber.hips = {0, 0.86f, 0.02f};
+        chamber.spine = {-10, -10, 0};
+        chamber.shoulderL = {-40, 0, -40};
+        chamber.shoulderR = {-30, 0, 40};
+        chamber.legR = posed({-100, 0, 0}, {120, 0, 0}, {20, 0, 0});
+        Pose strike = chamber;
+        strike.hips = {0, 0.87f, -0.04f};
+        strike.hipsPitch = -12;
+        strike.spine = {-16, -12, 0};
+        strike.head = {26, 12, 0};
+        strike.legR = posed({-115, 0, 0}, {6, 0, 0}, {30, 0, 0});
+        Pose back = g;
+        back.legR = posed({-30, 0, 0}, {70, 0, 0}, {10, 0, 0});
+        Clip c;
+        c.name = "kicker_kick2";
+        c.comment = "High kick: weight onto the lead foot, the rear knee swings up and the foot snaps out "
+                    "to head height at 0.34 s with the body leaning away, then steps back into the guard.";
+        c.length = 0.8f;
+        c.at = keyed({{0, g}, {0.12f, load}, {0.24f, chamber}, {0.34f, strike}, {0.44f, strike}, {0.58f, chamber},
+                      {0.68f, back}, {0.78f, g}});
+        c.events = {{0.22f, "PlaySFX", "\"KickWoosh\""}, {0.34f, "Check4Hit", ""}, {0.76f, "Ready", ""}};
+        clips.push_back(c);
+    }
+}
+
+// Heavy: a wide hook and a two-fisted overhead smash that knocks down.
+void heavyClips() {
+    Pose g = guard();
+    {
+        Pose load = g;
+        load.hips = {0, 0.83f, -0.05f};
+        load.spine = {8, 40, 0};
+        load.head = {-6, -34, 0};
+        load.shoulderR = {-50, 0, 70};
+        load.elbowR = {-80, 0, 0};
+        Pose strike = g;
+        strike.hips = {0, 0.8f, 0.14f};
+        strike.spine = {18, -40, 0};
+        strike.head = {-8, 30, 0};
+        strike.shoulderL = {-45, 0, -20};
+        strike.elbowL = {-115, 0, 0};
+        strike.shoulderR = {-88, 0, 20};
+        strike.elbowR = {-70, 0, 0};
+        Pose through = strike;
+        through.spine = {22, -52, 0};
+        through.shoulderR = {-80, 0, -10};
+        through.elbowR = {-80, 0, 0};
+        Clip c;
+        c.name = "heavy_hook";
+        c.comment = "Hook: a slow wind-up with the fist drawn far back, a wide swing landing at 0.42 s, "
+                    "the weight carried on through.";
+        c.length = 0.85f;
+        c.at = keyed({{0, g}, {0.28f, load}, {0.42f, strike}, {0.54f, through}, {0.82f, g}});
+        c.events = {{0.3f, "PlaySFX", "\"PunchWoosh\""}, {0.42f, "Check4Hit", ""}, {0.8f, "Ready", ""}};
+        clips.push_back(c);
+    }
+    {
+        Pose raise = g;
+        raise.hips = {0, 0.88f, -0.08f};
+        raise.spine = {-14, 0, 0};
+        raise.head = {-14, 0, 0};
+        raise.shoulderL = {-165, 0, 10};
+        raise.elbowL = {-50, 0, 0};
+        raise.shoulderR = {-165, 0, -10};
+        raise.elbowR = {-50, 0, 0};
+        Pose smash = g;
+        smash.hips = {0, 0.72f, 0.14f};
+        smash.spine = {42, 0, 0};
+        smash.head = {-30, 0, 0};
+        smash.shoulderL = {-70, 0, 12};
+        smash.elbowL = {-20, 0, 0};
+        smash.shoulderR = {-70, 0, -12};
+        smash.elbowR = {-20, 0, 0};
+        Pose through = smash;
+        through.hips = {0, 0.7f, 0.14f};
+        through.spine = {48, 0, 0};
+        through.shoulderL = {-45, 0, 12};
+        through.shoulderR = {-45, 0, -12};
+        Clip c;
+        c.name = "heavy_smash";
+        c.comment = "Overhead smash: both fists raised high and held, then brought down together at 0.64 s "
+                    "with the whole weight behind them; a slow recovery.";
+        c.length = 1.15f;
+        c.at = keyed({{0, g}, {0.38f, raise}, {0.52f, raise}, {0.64f, smash}, {0.8f, through}, {1.1f, g}});
+        c.events = {{0.52f, "PlaySFX", "\"WeaponSwing\""}, {0.64f, "Check4Hit", ""}, {0.64f, "CamShake", "0.2"},
+                    {1.1f, "Ready", ""}};
+        clips.push_back(c);
+    }
+}
+
+// ---- writing -----------------------------------------------------------------------------
+
+std::string num(float v) {
+    if (std::fabs(v) < 5e-5f) v = 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", double(v));
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+struct Track {
+    std::string path;
+    std::vector<std::pair<float, Vec3>> position, rotation;
+};
+
+std::string clipJson(const Clip& c, float* worstMiss) {
+    const char* paths[] = {"Hips", "Hips/Spine", "Hips/Spine/Neck/Head", "Hips/Spine/ShoulderL",
+                           "Hips/Spine/ShoulderL/ElbowL", "Hips/Spine/ShoulderR", "Hips/Spine/ShoulderR/ElbowR",
+                           "Hips/HipL", "Hips/HipL/KneeL", "Hips/HipL/KneeL/FootL", "Hips/HipR",
+                           "Hips/HipR/KneeR", "Hips/HipR/KneeR/FootR"};
+    std::vector<Track> tracks;
+    for (const char* p : paths) tracks.push_back({p, {}, {}});
+    int samples = c.length > 0 ? std::max(2, int(std::lround(c.length * kSampleRate)) + 1) : 1;
+    for (int i = 0; i < samples; ++i) {
+        float t = samples == 1 ? 0 : c.length * float(i) / float(samples - 1);
+        Pose p = c.at(t);
+        float miss = 0;
+        Leg l = solve(p, p.legL, -1, &miss), r = solve(p, p.legR, 1, &miss);
+        *worstMiss = std::max(*worstMiss, miss);
+        auto v = [](Euler e) { return Vec3{e.x, e.y, e.z}; };
+        Vec3 rot[] = {{p.hipsPitch, 0, p.hipsRoll}, v(p.spine), v(p.head), v(p.shoulderL), v(p.elbowL), v(p.shoulderR),
+                      v(p.elbowR), v(l.hip), v(l.knee), v(l.foot), v(r.hip), v(r.knee), v(r.foot)};
+        tracks[0].position.push_back({t, p.hips});
+        for (size_t k = 0; k < tracks.size(); ++k) tracks[k].rotation.push_back({t, rot[k]});
+    }
+    std::ostringstream o;
+    o << "// " << c.comment << "\n// Written by tools/make_enemy_clips; change the tool, not this file.\n{\n";
+    o << "  \"length\": " << num(c.length) << ",\n";
+    if (c.loop) o << "  \"loop\": true,\n";
+    if (c.speed != 1) o << "  \"speed\": " << num(c.speed) << ",\n";
+    o << "  \"tracks\": {\n";
+    auto keys = [&](const std::vector<std::pair<float, Vec3>>& ks) {
+        std::string s = "[";
+        for (size_t i = 0; i < ks.size(); ++i) {
+            if (i) s += ", ";
+            s += "[" + num(ks[i].first) + ", " + num(ks[i].second.x) + ", " + num(ks[i].second.y) + ", " +
+                 num(ks[i].second.z) + "]";
+        }
+        return s + "]";
+    };
+    for (size_t k = 0; k < tracks.size(); ++k) {
+        o << "    \"" << tracks[k].path << "\": {";
+        if (!tracks[k].position.empty()) o << "\"position\": " << keys(tracks[k].position) << ",\n      ";
+        o << "\"rotation\": " << keys(tracks[k].rotation) << "}" << (k + 1 < tracks.size() ? "," : "") << "\n";
+    }
+    o << "  }";
+    if (!c.events.empty()) {
+        o << ",\n  \"events\": [\n";
+        for (size_t i = 0; i < c.events.size(); ++i) {
+            const Event& e = c.events[i];
+            o << "    {\"time\": " << num(e.time) << ", \"call\": \"" << e.call << "\"";
+            if (!e.arg.empty()) o << ", \"arg\": " << e.arg;
+            o << "}" << (i + 1 < c.events.size() ? "," : "") << "\n";
+        }
+        o << "  ]";
+    }
+    o << "\n}\n";
+    return o.str();
+}
+
+struct Attack {
+    std::string trigger, clip;
+};
+
+struct Kind {
+    std::string name, comment;
+    float walkSpeed, walkBackSpeed;  // as in the template
+    std::vector<Attack> attacks;
+};
+
+const Clip& clipNamed(const std::string& name) {
+    for (const Clip& c : clips)
+        if (c.name == name) return c;
+    std::fprintf(stderr, "make_enemy_clips: no clip %s\n", name.c_str());
+    std::exit(1);
+}
+
+// Where the clip's "Ready" event falls, as a share of its length.
+float readyShare(const std::string& clip) {
+    const Clip& c = clipNamed(clip);
+    for (const Event& e : c.events)
+        if (e.call == "Ready") return e.time / c.length;
+    return 1;
+}
+
+std::string controllerJson(const Kind& k) {
+    // The state plays the walks at walkSpeed / 1.95 of their rate; the blend points are
+    // where the unit logic's "MovementSpeed" (the squared speed, negative backing away)
+    // comes out for each copy's speed.
+    float rate = k.walkSpeed / kWalkSpeed;
+    float backRate = k.walkBackSpeed / kWalkBackSpeed;
+    if (std::fabs(rate - backRate) > 0.02f) {
+        std::fprintf(stderr, "make_enemy_clips: %s walks back at another rate than forward\n", k.name.c_str());
+        std::exit(1);
+    }
+    auto sq = [](float v) { return num(v * v); };
+    std::ostringstream o;
+    o << "// " << k.comment << "\n";
+    o << "// Written by tools/make_enemy_clips; change the tool, not this file.\n";
+    o << "// \"Idle\" is fired by every return to idle, also while already idle: the two locomotion\n"
+         "// states hand it back and forth so it never waits to cut into the next action, and each\n"
+         "// action takes it only once its own end of action has come.\n";
+    o << "{\n  \"parameters\": {\n    \"MovementSpeed\": 0.0,\n    \"isDead\": false,\n";
+    std::vector<std::string> triggers = {"Idle", "Defend", "Hit1", "Hit2", "KnockDown_Up", "KnockDown_Down",
+                                         "KnockDown_End", "StandUp", "GroundHit", "Death"};
+    for (const Attack& a : k.attacks) triggers.push_back(a.trigger);
+    for (size_t i = 0; i < triggers.size(); ++i)
+        o << "    \"" << triggers[i] << "\": \"trigger\"" << (i + 1 < triggers.size() ? "," : "") << "\n";
+    o << "  },\n  \"entry\": \"Locomotion\",\n  \"states\": [\n";
+    std::string blend = "{\"by\": \"MovementSpeed\", \"clips\": [\n";
+    float wb = k.walkBackSpeed, wf = k.walkSpeed;
+    blend += "      {\"clip\": \"anim/enemy/walk_back_fast\", \"at\": -" + sq(wb * 1.2f) + "},\n";
+    blend += "      {\"clip\": \"anim/enemy/walk_back\", \"at\": -" + sq(wb) + "},\n";
+    blend += "      {\"clip\": \"anim/enemy/walk_back_slow\", \"at\": -" + sq(wb * 0.8f) + "},\n";
+    blend += "      {\"clip\": \"anim/enemy/idle\", \"at\": 0},\n";
+    blend += "      {\"clip\": \"anim/enemy/walk_slow\", \"at\": " + sq(wf * 0.8f) + "},\n";
+    blend += "      {\"clip\": \"anim/enemy/walk\", \"at\": " + sq(wf) + "},\n";
+    blend += "      {\"clip\": \"anim/enemy/walk_fast\", \"at\": " + sq(wf * 1.2f) + "}]}";
+    std::string speed = rate == 1 ? "" : ", \"speed\": " + num(rate);
+    o << "    {\"name\": \"Locomotion\"" << speed << ", \"blend\": " << blend << "},\n";
+    o << "    {\"name\": \"Locomotion2\"" << speed << ", \"blend\": " << blend << "},\n";
+    for (const Attack& a : k.attacks)
+        o << "    {\"name\": \"" << a.trigger << "\", \"clip\": \"anim/enemy/" << a.clip << "\"},\n";
+    const char* plain[][2] = {{"Defend", "defend"},
+                              {"Hit1", "hit1"},
+                              {"Hit2", "hit2"},
+                              {"KnockDownUp", "knockdown_up"},
+                              {"KnockDownDown", "knockdown_down"},
+                              {"KnockDownEnd", "knockdown_end"},
+                              {"Lying", "lying"},
+                              {"GroundHit", "groundhit"},
+                              {"StandUp", "standup"},
+                              {"Death", "death"},
+                              {"Dead", "dead"}};
+    for (size_t i = 0; i < std::size(plain); ++i)
+        o << "    {\"name\": \"" << plain[i][0] << "\", \"clip\": \"anim/enemy/" << plain[i][1] << "\"}"
+          << (i + 1 < std::size(plain) ? "," : "") << "\n";
+    o << "  ],\n  \"transitions\": [\n";
+    std::vector<std::string> t;
+    t.push_back("{\"from\": \"*\", \"to\": \"Death\", \"when\": \"Death\", \"fade\": 0.08}");
+    t.push_back("{\"from\": \"*\", \"to\": \"GroundHit\", \"when\": \"GroundHit\", \"fade\": 0.05, \"toSelf\": true}");
+    t.push_back("{\"from\": \"*\", \"to\": \"KnockDownUp\", \"when\": [\"KnockDown_Up\", \"!isDead\"], \"fade\": 0.06}");
+    t.push_back("{\"from\": \"*\", \"to\": \"KnockDownDown\", \"when\": [\"KnockDown_Down\", \"!isDead\"], \"fade\": 0.15}");
+    t.push_back("{\"from\": \"*\", \"to\": \"KnockDownEnd\", \"when\": [\"KnockDown_End\", \"!isDead\"], \"fade\": 0.05}");
+    t.push_back("{\"from\": \"*\", \"to\": \"StandUp\", \"when\": [\"StandUp\", \"!isDead\"], \"fade\": 0.1}");
+    t.push_back("{\"from\": \"*\", \"to\": \"Hit1\", \"when\": [\"Hit1\", \"!isDead\"], \"fade\": 0.04, \"toSelf\": true}");
+    t.push_back("{\"from\": \"*\", \"to\": \"Hit2\", \"when\": [\"Hit2\", \"!isDead\"], \"fade\": 0.04, \"toSelf\": true}");
+    t.push_back("{\"from\": \"*\", \"to\": \"Defend\", \"when\": [\"Defend\", \"!isDead\"], \"fade\": 0.04, \"toSelf\": true}");
+    for (const Attack& a : k.attacks)
+        t.push_back("{\"from\": \"*\", \"to\": \"" + a.trigger + "\", \"when\": [\"" + a.trigger +
+                    "\", \"!isDead\"], \"fade\": 0.06, \"toSelf\": true}");
+    t.push_back("{\"from\": \"Locomotion\", \"to\": \"Locomotion2\", \"when\": \"Idle\", \"fade\": 0.15}");
+    t.push_back("{\"from\": \"Locomotion2\", \"to\": \"Locomotion\", \"when\": \"Idle\", \"fade\": 0.15}");
+    auto back = [&](const std::string& state, const std::string& clip, float fade) {
+        t.push_back("{\"from\": \"" + state + "\", \"to\": \"Locomotion\", \"when\": \"Idle\", \"exitTime\": " +
+                    num(readyShare(clip) - 0.02f) + ", \"fade\": " + num(fade) + "}");
+        t.push_back("{\"from\": \"" + state + "\", \"to\": \"Locomotion\", \"exitTime\": 1, \"fade\": " + num(fade) + "}");
+    };
+    for (const Attack& a : k.attacks) back(a.trigger, a.clip, 0.12f);
+    back("Defend", "defend", 0.1f);
+    back("Hit1", "hit1", 0.1f);
+    back("Hit2", "hit2", 0.1f);
+    t.push_back("{\"from\": \"StandUp\", \"to\": \"Locomotion\", \"when\": \"Idle\", \"exitTime\": 0.9, \"fade\": 0.15}");
+    t.push_back("{\"from\": \"StandUp\", \"to\": \"Locomotion\", \"exitTime\": 1, \"fade\": 0.15}");
+    t.push_back("{\"from\": \"KnockDownEnd\", \"to\": \"Dead\", \"when\": \"isDead\", \"exitTime\": 1, \"fade\": 0.2}");
+    t.push_back("{\"from\": \"KnockDownEnd\", \"to\": \"Lying\", \"exitTime\": 1, \"fade\": 0.2}");
+    t.push_back("{\"from\": \"GroundHit\", \"to\": \"Dead\", \"when\": \"isDead\", \"exitTime\": 1, \"fade\": 0.2}");
+    t.push_back("{\"from\": \"GroundHit\", \"to\": \"Lying\", \"exitTime\": 1, \"fade\": 0.2}");
+    t.push_back("{\"from\": \"Lying\", \"to\": \"Dead\", \"when\": \"isDead\", \"fade\": 0.3}");
+    for (size_t i = 0; i < t.size(); ++i) o << "    " << t[i] << (i + 1 < t.size() ? "," : "") << "\n";
+    o << "  ]\n}\n";
+    return o.str();
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool check = false;
+    std::filesystem::path dir = std::filesystem::path(sb::contentDir()) / "anim" / "enemy";
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--check") {
+            check = true;
+        } else if (a == "--out" && i + 1 < argc) {
+            dir = argv[++i];
+        } else if (check && a[0] != '-') {
+            dir = a;
+        } else {
+            std::fprintf(stderr, "make_enemy_clips: unknown argument '%s'\nusage: make_enemy_clips [--out DIR] | --check [DIR]\n",
+                         a.c_str());
+            return 2;
+        }
+    }
+    sharedClips();
+    brawlerClips();
+    kickerClips();
+    heavyClips();
+
+    std::map<std::string, std::string> files;
+    int problems = 0;
+    for (const Clip& c : clips) {
+        float miss = 0;
+        files[c.name + ".clip.json"] = clipJson(c, &miss);
+        // A foot that cannot reach where it is asked to stand would slide.
+        if (miss > 0.003f) {
+            std::fprintf(stderr, "make_enemy_clips: %s: a planted foot misses its place by %.3f units\n",
+                         c.name.c_str(), double(miss));
+            ++problems;
+        }
+    }
+    std::vector<Kind> kinds = {
+        {"brawler", "The brawler: a jab and a right cross.", 1.95f, 1.2f,
+         {{"Punch1", "brawler_punch1"}, {"Punch2", "brawler_punch2"}}},
+        {"kicker", "The kicker: a front kick and a high kick.", 1.95f, 1.2f,
+         {{"Kick1", "kicker_kick1"}, {"Kick2", "kicker_kick2"}}},
+        {"heavy", "The heavy: slow on his feet, a hook and an overhead smash.", 1.5f, 0.92f,
+         {{"Hook", "heavy_hook"}, {"Smash", "heavy_smash"}}},
+    };
+    for (const Kind& k : kinds) files[k.name + ".controller.json"] = controllerJson(k);
+    if (problems) return 1;
+
+    for (const auto& [name, text] : files) {
+        if (check) {
+            if (readFile(dir / name) != text) {
+                std::fprintf(stderr, "make_enemy_clips: %s differs from what this tool makes\n", (dir / name).c_str());
+                ++problems;
+            }
+            continue;
+        }
+        std::filesystem::create_directories(dir);
+        std::ofstream out(dir / name, std::ios::binary);
+        out << text;
+        if (!out) {
+            std::fprintf(stderr, "make_enemy_clips: cannot write %s\n", (dir / name).c_str());
+            return 1;
+        }
+    }
+    if (check && problems) return 1;
+    std::printf("make_enemy_clips: %s %zu files in %s\n", check ? "checked" : "wrote", files.size(), dir.c_str());
+    return 0;
+}
