@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/camera/camera_follow.h"
 #include "game/enemies/arena_choices.h"
 #include "game/enemies/brawl_target.h"
 #include "game/enemies/enemy_manager.h"
@@ -39,6 +40,11 @@ void BrawlArena::start() {
     int count = choices && choices->count ? *choices->count : enemyCount;
     buildFloorAndWalls();
     buildTarget(choices && choices->benchmark);
+    // The game camera's ends are a level's; here they are the walls.
+    if (auto* camera = world().findActive<CameraFollow>()) {
+        camera->MinLeft = wallX - 4;
+        camera->MaxRight = -wallX + 4;
+    }
     if (count < 0) {
         sb::logError("BrawlArena on '", object().path(), "': enemyCount must not be negative, not ", count, "; no enemies");
         count = 0;
