@@ -78,6 +78,14 @@ void BrawlArena::buildFloorAndWalls() {
     for (float side : {-1.0f, 1.0f})
         makeBox(world(), &object(), side < 0 ? "Wall -x" : "Wall +x", {side * wallX, wallHeight / 2, 0},
                 {1, wallHeight, floorDepth}, wallMaterial);
+    if (!depthBoundaries) return;
+    // As a level's boundaries do: the enemies that keep their distance spread out in
+    // depth, and only look for drops along x.
+    for (float side : {-1.0f, 1.0f}) {
+        sb::SceneObject* edge = makeBox(world(), &object(), side < 0 ? "Boundary -z" : "Boundary +z",
+                                        {0, wallHeight / 2, side * (floorDepth / 2 + 0.15f)}, {floorLength, wallHeight, 0.3f}, {});
+        edge->get<sb::MeshRenderer>()->setEnabled(false);
+    }
 }
 
 void BrawlArena::buildTarget(bool benchmark) {

@@ -21,6 +21,7 @@ public:
     int floorTiles = 10;              // boxes the floor is made of
     float wallX = 100.5f;             // units: the walls' centres at x = ±wallX, 1 unit thick
     float wallHeight = 4;             // units
+    bool depthBoundaries = true;      // unseen walls along the floor's front and back edges
     float firstOffset = 1.5f;         // units along x from the target to the nearest enemies
     float offsetStep = 0.35f;         // units along x between one pair of enemies and the next
     int lanes = 5;                    // rows of depth the enemies stand in
@@ -40,6 +41,7 @@ public:
         v("floorTiles", floorTiles);
         v("wallX", wallX);
         v("wallHeight", wallHeight);
+        v("depthBoundaries", depthBoundaries);
         v("firstOffset", firstOffset);
         v("offsetStep", offsetStep);
         v("lanes", lanes);

@@ -77,6 +77,12 @@ TEST_F(ArenaFixture, FloorWallsAndTargetStandWhereTheBenchmarkSays) {
         EXPECT_NEAR(wall->localScale().x, 1, 1e-4f) << "its inner face at x = ±100";
         EXPECT_NEAR(wall->localScale().z, 6, 1e-4f);
     }
+    for (float side : {-1.0f, 1.0f}) {
+        sb::SceneObject* edge = world.find(side < 0 ? "Arena/Boundary -z" : "Arena/Boundary +z");
+        ASSERT_TRUE(edge);
+        EXPECT_NEAR(edge->position().z - side * 0.15f, side * 3, 1e-4f) << "its inner face on the floor's edge";
+        EXPECT_NEAR(edge->localScale().x, 200, 1e-4f);
+    }
     auto players = world.findWithTag("Player");
     ASSERT_EQ(players.size(), 1u);
     EXPECT_TRUE(players[0]->get<BrawlTarget>());
