@@ -3,16 +3,39 @@
 #include <regex>
 #include <string>
 
+#include "support/dump_reading.h"
 #include "support/run_app.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
+TEST(ArenaApp, TheShippedArenaDealsThreeAttackersAmongTheChosenEnemies) {
+    test::ScratchDir dir;
+    test::AppRun r = test::runApp("--headless --scene Arena --arena-enemy Kicker --arena-enemies 7 --seed 3 --frames 20 "
+                                  "--data-dir " + dir.file("data") + " --dump-state " + dir.file("s.json"));
+    ASSERT_EQ(r.code, 0) << r.output;
+    nlohmann::json doc = dir.json("s.json");
+    int enemies = 0, engaged = 0, hovering = 0;
+    for (const auto& o : doc["objects"]) {
+        const nlohmann::json* ai = test::componentOf(o, "EnemyAI");
+        if (!ai) continue;
+        ++enemies;
+        EXPECT_EQ(o["name"].get<std::string>().rfind("Kicker ", 0), 0u) << o["name"];
+        std::string tactic = (*ai)["fields"]["enemyTactic"];
+        engaged += tactic == "ENGAGE";
+        hovering += tactic == "KEEPMEDIUMDISTANCE";
+    }
+    EXPECT_EQ(enemies, 7);
+    EXPECT_EQ(engaged, 3);
+    EXPECT_EQ(hovering, 4);
+    EXPECT_TRUE(test::objectAt(doc, "TrainingDummy"));
+}
+
 TEST(ArenaApp, AnEnemyTheGameDoesNotHaveStopsTheRunBeforeItStarts) {
     test::ScratchDir dir;
     test::AppRun r = test::runApp("--headless --scene Arena --arena-enemy Nobody --frames 1 --data-dir " + dir.file("data"));
     EXPECT_EQ(r.code, 2) << r.output;
-    EXPECT_NE(r.output.find("--arena-enemy Nobody: no enemy of that name (Characters/Enemies/Nobody is no object template); enemies: "),
+    EXPECT_NE(r.output.find("--arena-enemy Nobody: no enemy of that name (Characters/Enemies/Nobody is no object template); enemies: Brawler, Heavy, Kicker"),
               std::string::npos)
         << r.output;
 }
