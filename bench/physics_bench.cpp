@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "allocation_count.h"
+
 #include "engine/core/component_registry.h"
 #include "engine/core/layers.h"
 #include "engine/core/world.h"
@@ -11,20 +13,30 @@ using namespace sb;
 
 namespace {
 
-// What a unit does every fixed step: its velocity request, a ground test and a wall test.
+enum class Probes { None, Lists, Checks };
+
+// What a unit does every fixed step: its velocity request, a ground test, a wall test
+// and a drop test ahead, by the list queries or by the checks.
 struct BenchUnit : Component {
     Vec3 velocity;
-    bool query = true;
+    Probes probes = Probes::Checks;
     int found = 0;
     template <class Visit> void fields(Visit& v) { v("velocity", velocity); }
     void fixedUpdate() override {
         get<PhysicsBody>()->setVelocity(velocity);
-        if (!query) return;
+        if (probes == Probes::None) return;
         Physics& p = Physics::of(world());
-        Vec3 at = object().position();
+        Vec3 at = object().position(), ahead = velocity.normalized();
         static const LayerMask ground = Layers::mask({"Environment"});
-        found += int(p.overlapCapsule(at + Vec3{0, 1, 0}, at + Vec3{0, 0.4f, 0}, 0.5f, ground).size());
-        found += int(p.overlapSphere(at + Vec3{0, 0.6f, 0} + velocity.normalized() * 0.2f, 0.5f, ground).size());
+        Vec3 top = at + Vec3{0, 1, 0}, feet = at + Vec3{0, 0.4f, 0}, wall = at + Vec3{0, 0.6f, 0} + ahead * 0.2f;
+        if (probes == Probes::Lists) {
+            found += int(p.overlapCapsule(top, feet, 0.5f, ground).size());
+            found += int(p.overlapSphere(wall, 0.5f, ground).size());
+        } else {
+            found += int(p.checkCapsule(top, feet, 0.5f, ground));
+            found += int(p.checkSphere(wall, 0.5f, ground));
+        }
+        found += int(p.raycast(at + ahead * 0.5f + Vec3{0, 0.5f, 0}, Vec3::down(), 1, ground).has_value());
     }
 };
 
@@ -36,32 +48,70 @@ void makeFloor(World& world, float depth) {
     floor->add<BoxCollider>()->size = {400, 1, depth};
 }
 
-// 200 capsules walking on a floor, one fixed step per frame; with the argument 0 the
-// units skip their queries, which shows the cost of the step alone.
-void BM_Physics200Capsules(benchmark::State& state) {
+// Units walking on a floor 4 units apart, as in the bare-Bullet reference.
+void makeUnits(World& world, int n, Probes probes) {
+    World::BuildScope build(world);
+    makeFloor(world, 60);
+    for (int i = 0; i < n; ++i) {
+        SceneObject* u = world.create("Unit");
+        u->setLayer("Enemy");
+        u->setPosition({-100.0f + float(i % 50) * 4, 0, -12.0f + float(i / 50) * 8});
+        auto* body = u->add<PhysicsBody>();
+        body->setFreezeRotation(true, true, true);
+        u->add<CapsuleCollider>()->center = {0, 1, 0};
+        // Alternate directions so that neighbours meet and push now and then.
+        auto* unit = u->add<BenchUnit>();
+        unit->velocity = {i % 2 ? 3.0f : -3.0f, 0, i % 3 ? 1.0f : -1.0f};
+        unit->probes = probes;
+    }
+}
+
+// One fixed step per frame of the first argument's count of units, with no probes
+// (the step alone), the list queries or the checks; also what a step allocates.
+void BM_UnitsStep(benchmark::State& state) {
     World world;
     world.time().fixedDeltaTime = 0.02f;
-    {
-        World::BuildScope build(world);
-        makeFloor(world, 60);
-        for (int i = 0; i < 200; ++i) {
-            SceneObject* u = world.create("Unit");
-            u->setLayer("Enemy");
-            u->setPosition({-100.0f + float(i % 50) * 4, 0, -12.0f + float(i / 50) * 8});
-            auto* body = u->add<PhysicsBody>();
-            body->setFreezeRotation(true, true, true);
-            u->add<CapsuleCollider>()->center = {0, 1, 0};
-            // Alternate directions so that neighbours meet and push now and then.
-            auto* unit = u->add<BenchUnit>();
-            unit->velocity = {i % 2 ? 3.0f : -3.0f, 0, i % 3 ? 1.0f : -1.0f};
-            unit->query = state.range(0) != 0;
+    makeUnits(world, int(state.range(0)), Probes(state.range(1)));
+    world.runFrames(50, 0.02f);
+    uint64_t before = bench::allocations();
+    for (auto _ : state) world.frame(0.02f);
+    state.counters["allocs_per_step"] = double(bench::allocations() - before) / double(state.iterations());
+    state.SetLabel(state.range(1) == 0 ? "step only" : state.range(1) == 1 ? "lists" : "checks");
+}
+BENCHMARK(BM_UnitsStep)->ArgsProduct({{50, 200}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+
+// One query at a unit's feet among 200 units on the floor, each form in turn.
+void BM_Query(benchmark::State& state) {
+    World world;
+    world.time().fixedDeltaTime = 0.02f;
+    makeUnits(world, 200, Probes::None);
+    world.runFrames(5, 0.02f);
+    Physics& p = Physics::of(world);
+    const LayerMask ground = Layers::mask({"Environment"}), units = Layers::mask({"Enemy"});
+    const Vec3 at = world.roots()[1]->position();
+    const Vec3 top = at + Vec3{0, 1, 0}, feet = at + Vec3{0, 0.4f, 0};
+    const Vec3 front = at + Vec3{0.6f, 1, 0}, half{0.3f, 0.3f, 0.5f};
+    std::vector<Collider*> kept;
+    int found = 0;
+    const char* labels[] = {"overlapSphere", "checkSphere", "overlapCapsule", "checkCapsule",
+                            "overlapBox", "overlapBox into a kept list", "raycast"};
+    uint64_t before = bench::allocations();
+    for (auto _ : state) {
+        switch (state.range(0)) {
+            case 0: found += int(p.overlapSphere(feet, 0.5f, ground).size()); break;
+            case 1: found += int(p.checkSphere(feet, 0.5f, ground)); break;
+            case 2: found += int(p.overlapCapsule(top, feet, 0.5f, ground).size()); break;
+            case 3: found += int(p.checkCapsule(top, feet, 0.5f, ground)); break;
+            case 4: found += int(p.overlapBox(front, half, Quat::identity(), units).size()); break;
+            case 5: p.overlapBox(kept, front, half, Quat::identity(), units); found += int(kept.size()); break;
+            case 6: found += int(p.raycast(feet, Vec3::down(), 1, ground).has_value()); break;
         }
     }
-    world.runFrames(50, 0.02f);
-    for (auto _ : state) world.frame(0.02f);
-    state.counters["steps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    benchmark::DoNotOptimize(found);
+    state.counters["allocs_per_query"] = double(bench::allocations() - before) / double(state.iterations());
+    state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(BM_Physics200Capsules)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Query)->DenseRange(0, 6)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -200,9 +200,9 @@ Pose lying(float breath = 0) {
     p.spine = {-2 + breath};
     p.head = {8, 25, 0};
     p.shoulderL = {-20, 0, -55};
-    p.elbowL = {-40, 0, 0};
+    p.elbowL = {-12, 0, 0};
     p.shoulderR = {10, 0, 40};
-    p.elbowR = {-25, 0, 0};
+    p.elbowR = {-8, 0, 0};
     p.legL = posed({-4, 0, -8}, {10, 0, 0}, {10, 0, 0});
     p.legR = posed({-22, 0, 6}, {40, 0, 0}, {-5, 0, 0});
     return p;
@@ -213,7 +213,7 @@ Pose lying(float breath = 0) {
 // One pass of a walk at `speed` (negative: backwards). Each foot is planted for `duty` of
 // the cycle and moves back under the body at the walking speed; the other part of the
 // cycle it swings to its next footfall.
-Pose walkPose(float t, float period, float speed, float duty, bool guarded) {
+Pose walkPose(float t, float period, float speed, float duty, float height, bool guarded) {
     float p = t / period;
     float stride = speed * period;
     float half = speed * duty * period / 2;
@@ -232,7 +232,7 @@ Pose walkPose(float t, float period, float speed, float duty, bool guarded) {
     };
     Pose w = guard();
     float s = std::sin(2 * kPi * p);
-    w.hips.y = 0.845f + 0.016f * std::cos(4 * kPi * (p - duty / 2));
+    w.hips.y = height + 0.018f * std::cos(4 * kPi * (p - duty / 2));
     w.legL = foot(p, -1, 0.04f);
     w.legR = foot(p + 0.5f, 1, -0.04f);
     float arm = guarded ? 5 : 10;
@@ -246,8 +246,9 @@ Pose walkPose(float t, float period, float speed, float duty, bool guarded) {
 }
 
 std::vector<Clip> clips;
+float unused = 0;  // foot misses of poses mixed while defining clips; the written samples are checked
 
-void walkClips(const std::string& name, float speed, float period, float duty, bool guarded,
+void walkClips(const std::string& name, float speed, float period, float duty, float height, bool guarded,
                const std::string& comment) {
     for (auto [suffix, factor] : {std::pair<const char*, float>{"_slow", 0.8f}, {"", 1.0f}, {"_fast", 1.2f}}) {
         Clip c;
@@ -258,7 +259,7 @@ void walkClips(const std::string& name, float speed, float period, float duty, b
         c.length = period;
         c.loop = true;
         c.speed = factor;
-        c.at = [=](float t) { return walkPose(t, period, speed, duty, guarded); };
+        c.at = [=](float t) { return walkPose(t, period, speed, duty, height, guarded); };
         c.events = {{0, "PlaySFX", "\"FootStep\""}, {period / 2, "PlaySFX", "\"FootStep\""}};
         clips.push_back(c);
     }
@@ -284,9 +285,9 @@ void sharedClips() {
         };
         clips.push_back(c);
     }
-    walkClips("walk", kWalkSpeed, 0.64f, 0.6f, false,
-              "Walk toward the target at 1.95 units per second: 1.25 units per cycle.");
-    walkClips("walk_back", -kWalkBackSpeed, 0.72f, 0.62f, true,
+    walkClips("walk", kWalkSpeed, 0.58f, 0.58f, 0.885f, false,
+              "Walk toward the target at 1.95 units per second: 1.13 units per cycle.");
+    walkClips("walk_back", -kWalkBackSpeed, 0.72f, 0.62f, 0.875f, true,
               "Backing away at 1.2 units per second, guard up: 0.86 units per cycle.");
 
     {
@@ -305,9 +306,10 @@ void sharedClips() {
         jolt.head.x = 0;
         Clip c;
         c.name = "defend";
-        c.comment = "Block: forearms up in front of the face, a jolt as the blow lands, back to the guard.";
+        c.comment = "Block: forearms already up in front of the face (the state cuts in without a fade), "
+                    "a jolt as the blow lands, back to the guard.";
         c.length = 0.5f;
-        c.at = keyed({{0, g}, {0.07f, up}, {0.14f, jolt}, {0.3f, up}, {0.48f, g}});
+        c.at = keyed({{0, up}, {0.07f, jolt}, {0.26f, up}, {0.48f, g}});
         c.events = {{0.45f, "Ready", ""}};
         clips.push_back(c);
     }
@@ -323,10 +325,11 @@ void sharedClips() {
         snap.elbowR = {-80, 0, 0};
         Clip c;
         c.name = "hit1";
-        c.comment = "Flinch from a blow to the face: the head snaps back, the guard opens.";
+        Pose start = mix(g, snap, 0.6f, &unused);
+        c.comment = "Flinch from a blow to the face: the head snaps back, the guard opens. It starts "
+                    "snapped (the state cuts in without a fade); the unit logic says when it is over.";
         c.length = 0.42f;
-        c.at = keyed({{0, g}, {0.07f, snap}, {0.16f, snap}, {0.4f, g}});
-        c.events = {{0.4f, "Ready", ""}};
+        c.at = keyed({{0, start}, {0.05f, snap}, {0.16f, snap}, {0.4f, g}});
         clips.push_back(c);
     }
     {
@@ -341,10 +344,11 @@ void sharedClips() {
         fold.elbowR = {-100, 0, 0};
         Clip c;
         c.name = "hit2";
-        c.comment = "Flinch from a blow to the body: doubled over, arms drawn in.";
+        Pose start = mix(g, fold, 0.6f, &unused);
+        c.comment = "Flinch from a blow to the body: doubled over, arms drawn in. It starts folding "
+                    "(the state cuts in without a fade); the unit logic says when it is over.";
         c.length = 0.42f;
-        c.at = keyed({{0, g}, {0.08f, fold}, {0.18f, fold}, {0.4f, g}});
-        c.events = {{0.4f, "Ready", ""}};
+        c.at = keyed({{0, start}, {0.06f, fold}, {0.18f, fold}, {0.4f, g}});
         clips.push_back(c);
     }
 
@@ -364,7 +368,7 @@ void sharedClips() {
         c.name = "knockdown_up";
         c.comment = "Thrown up and away: the body arches back, arms fly up, knees fold.";
         c.length = 0.3f;
-        c.at = keyed({{0, guard()}, {0.12f, thrown}, {0.3f, thrown}});
+        c.at = keyed({{0, mix(guard(), thrown, 0.5f, &unused)}, {0.1f, thrown}, {0.3f, thrown}});
         clips.push_back(c);
     }
     Pose falling;
@@ -464,8 +468,8 @@ void sharedClips() {
         Clip c;
         c.name = "standup";
         c.comment = "Getting up: sit up, draw the feet in, push up through a crouch into the guard.";
-        c.length = 1.0f;
-        c.at = keyed({{0, lying()}, {0.3f, sit}, {0.55f, crouch}, {0.8f, rise}, {1.0f, guard()}});
+        c.length = 1.1f;  // the enemies' standUpTime
+        c.at = keyed({{0, lying()}, {0.32f, sit}, {0.6f, crouch}, {0.88f, rise}, {1.1f, guard()}});
         clips.push_back(c);
     }
     {
@@ -509,7 +513,7 @@ void sharedClips() {
         c.name = "death";
         c.comment = "Death: the last blow rocks the head back, the knees give, the body topples onto its back.";
         c.length = 1.1f;
-        c.at = keyed({{0, guard()}, {0.1f, recoil}, {0.4f, buckle}, {0.62f, topple}, {0.75f, thud}, {0.85f, bounce},
+        c.at = keyed({{0, mix(guard(), recoil, 0.6f, &unused)}, {0.08f, recoil}, {0.4f, buckle}, {0.62f, topple}, {0.75f, thud}, {0.85f, bounce},
                       {1.1f, rest}});
         c.events = {{0.75f, "PlaySFX", "\"Drop\""}};
         clips.push_back(c);
@@ -525,10 +529,10 @@ void brawlerClips() {
         load.shoulderL = {-62, 0, -12};
         load.elbowL = {-115, 0, 0};
         Pose strike = g;
-        strike.hips = {0, 0.83f, 0.12f};
-        strike.spine = {16, 28, 0};
-        strike.head = {-8, -24, 0};
-        strike.shoulderL = {-94, 0, 4};
+        strike.hips = {0, 0.82f, 0.19f};
+        strike.spine = {20, 34, 0};
+        strike.head = {-12, -30, 0};
+        strike.shoulderL = {-108, 0, 4};
         strike.elbowL = {-6, 0, 0};
         strike.shoulderR = {-55, 0, 12};
         strike.elbowR = {-125, 0, 0};
@@ -548,16 +552,16 @@ void brawlerClips() {
         load.shoulderR = {-30, 0, 45};
         load.elbowR = {-110, 0, 0};
         Pose strike = g;
-        strike.hips = {0, 0.8f, 0.16f};
-        strike.spine = {20, -34, 0};
-        strike.head = {-10, 26, 0};
+        strike.hips = {0, 0.8f, 0.22f};
+        strike.spine = {22, -40, 0};
+        strike.head = {-12, 32, 0};
         strike.shoulderL = {-50, 0, -15};
         strike.elbowL = {-120, 0, 0};
-        strike.shoulderR = {-92, 0, -6};
+        strike.shoulderR = {-110, 0, -6};
         strike.elbowR = {-14, 0, 0};
         Pose through = strike;
-        through.spine = {24, -44, 0};
-        through.shoulderR = {-82, 0, -20};
+        through.spine = {26, -48, 0};
+        through.shoulderR = {-100, 0, -20};
         through.elbowR = {-30, 0, 0};
         Clip c;
         c.name = "brawler_punch2";
@@ -611,8 +615,8 @@ void kickerClips() {
         chamber.legR = posed({-100, 0, 0}, {120, 0, 0}, {20, 0, 0});
         Pose strike = chamber;
         strike.hips = {0, 0.87f, -0.04f};
-        strike.hipsPitch = -12;
-        strike.spine = {-16, -12, 0};
+        strike.hipsPitch = -20;
+        strike.spine = {-14, -12, 0};
         strike.head = {26, 12, 0};
         strike.legR = posed({-115, 0, 0}, {6, 0, 0}, {30, 0, 0});
         Pose back = g;
@@ -645,11 +649,11 @@ void heavyClips() {
         strike.head = {-8, 30, 0};
         strike.shoulderL = {-45, 0, -20};
         strike.elbowL = {-115, 0, 0};
-        strike.shoulderR = {-88, 0, 20};
-        strike.elbowR = {-70, 0, 0};
+        strike.shoulderR = {-100, 0, 20};
+        strike.elbowR = {-60, 0, 0};
         Pose through = strike;
         through.spine = {22, -52, 0};
-        through.shoulderR = {-80, 0, -10};
+        through.shoulderR = {-95, 0, -10};
         through.elbowR = {-80, 0, 0};
         Clip c;
         c.name = "heavy_hook";
@@ -671,17 +675,17 @@ void heavyClips() {
         raise.elbowR = {-50, 0, 0};
         Pose smash = g;
         smash.hips = {0, 0.72f, 0.14f};
-        smash.spine = {42, 0, 0};
-        smash.head = {-30, 0, 0};
-        smash.shoulderL = {-70, 0, 12};
-        smash.elbowL = {-20, 0, 0};
-        smash.shoulderR = {-70, 0, -12};
-        smash.elbowR = {-20, 0, 0};
+        smash.spine = {32, 0, 0};
+        smash.head = {-26, 0, 0};
+        smash.shoulderL = {-122, 0, 12};
+        smash.elbowL = {-10, 0, 0};
+        smash.shoulderR = {-122, 0, -12};
+        smash.elbowR = {-10, 0, 0};
         Pose through = smash;
         through.hips = {0, 0.7f, 0.14f};
-        through.spine = {48, 0, 0};
-        through.shoulderL = {-45, 0, 12};
-        through.shoulderR = {-45, 0, -12};
+        through.spine = {42, 0, 0};
+        through.shoulderL = {-85, 0, 12};
+        through.shoulderR = {-85, 0, -12};
         Clip c;
         c.name = "heavy_smash";
         c.comment = "Overhead smash: both fists raised high and held, then brought down together at 0.64 s "
@@ -807,7 +811,10 @@ std::string controllerJson(const Kind& k) {
     o << "// Written by tools/make_enemy_clips; change the tool, not this file.\n";
     o << "// \"Idle\" is fired by every return to idle, also while already idle: the two locomotion\n"
          "// states hand it back and forth so it never waits to cut into the next action, and each\n"
-         "// action takes it only once its own end of action has come.\n";
+         "// action takes it only once its own end of action has come.\n"
+         "// A state that fades out still plays its events, so whatever interrupts an action (a hit,\n"
+         "// a block, a knock-down, death) cuts in without a fade: the interrupted blow neither lands\n"
+         "// nor reports ready afterwards. Those clips start in their first reaction pose.\n";
     o << "{\n  \"parameters\": {\n    \"MovementSpeed\": 0.0,\n    \"isDead\": false,\n";
     std::vector<std::string> triggers = {"Idle", "Defend", "Hit1", "Hit2", "KnockDown_Up", "KnockDown_Down",
                                          "KnockDown_End", "StandUp", "GroundHit", "Death"};
@@ -845,15 +852,15 @@ std::string controllerJson(const Kind& k) {
           << (i + 1 < std::size(plain) ? "," : "") << "\n";
     o << "  ],\n  \"transitions\": [\n";
     std::vector<std::string> t;
-    t.push_back("{\"from\": \"*\", \"to\": \"Death\", \"when\": \"Death\", \"fade\": 0.08}");
-    t.push_back("{\"from\": \"*\", \"to\": \"GroundHit\", \"when\": \"GroundHit\", \"fade\": 0.05, \"toSelf\": true}");
-    t.push_back("{\"from\": \"*\", \"to\": \"KnockDownUp\", \"when\": [\"KnockDown_Up\", \"!isDead\"], \"fade\": 0.06}");
+    t.push_back("{\"from\": \"*\", \"to\": \"Death\", \"when\": \"Death\"}");
+    t.push_back("{\"from\": \"*\", \"to\": \"GroundHit\", \"when\": \"GroundHit\", \"toSelf\": true}");
+    t.push_back("{\"from\": \"*\", \"to\": \"KnockDownUp\", \"when\": [\"KnockDown_Up\", \"!isDead\"]}");
     t.push_back("{\"from\": \"*\", \"to\": \"KnockDownDown\", \"when\": [\"KnockDown_Down\", \"!isDead\"], \"fade\": 0.15}");
     t.push_back("{\"from\": \"*\", \"to\": \"KnockDownEnd\", \"when\": [\"KnockDown_End\", \"!isDead\"], \"fade\": 0.05}");
     t.push_back("{\"from\": \"*\", \"to\": \"StandUp\", \"when\": [\"StandUp\", \"!isDead\"], \"fade\": 0.1}");
-    t.push_back("{\"from\": \"*\", \"to\": \"Hit1\", \"when\": [\"Hit1\", \"!isDead\"], \"fade\": 0.04, \"toSelf\": true}");
-    t.push_back("{\"from\": \"*\", \"to\": \"Hit2\", \"when\": [\"Hit2\", \"!isDead\"], \"fade\": 0.04, \"toSelf\": true}");
-    t.push_back("{\"from\": \"*\", \"to\": \"Defend\", \"when\": [\"Defend\", \"!isDead\"], \"fade\": 0.04, \"toSelf\": true}");
+    t.push_back("{\"from\": \"*\", \"to\": \"Hit1\", \"when\": [\"Hit1\", \"!isDead\"], \"toSelf\": true}");
+    t.push_back("{\"from\": \"*\", \"to\": \"Hit2\", \"when\": [\"Hit2\", \"!isDead\"], \"toSelf\": true}");
+    t.push_back("{\"from\": \"*\", \"to\": \"Defend\", \"when\": [\"Defend\", \"!isDead\"], \"toSelf\": true}");
     for (const Attack& a : k.attacks)
         t.push_back("{\"from\": \"*\", \"to\": \"" + a.trigger + "\", \"when\": [\"" + a.trigger +
                     "\", \"!isDead\"], \"fade\": 0.06, \"toSelf\": true}");
@@ -861,7 +868,7 @@ std::string controllerJson(const Kind& k) {
     t.push_back("{\"from\": \"Locomotion2\", \"to\": \"Locomotion\", \"when\": \"Idle\", \"fade\": 0.15}");
     auto back = [&](const std::string& state, const std::string& clip, float fade) {
         t.push_back("{\"from\": \"" + state + "\", \"to\": \"Locomotion\", \"when\": \"Idle\", \"exitTime\": " +
-                    num(readyShare(clip) - 0.02f) + ", \"fade\": " + num(fade) + "}");
+                    num(readyShare(clip)) + ", \"fade\": " + num(fade) + "}");
         t.push_back("{\"from\": \"" + state + "\", \"to\": \"Locomotion\", \"exitTime\": 1, \"fade\": " + num(fade) + "}");
     };
     for (const Attack& a : k.attacks) back(a.trigger, a.clip, 0.12f);

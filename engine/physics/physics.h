@@ -4,6 +4,7 @@
 //
 //   auto hits = Physics::of(world()).overlapBox(centre, halfExtents, rotation, Layers::mask({"Enemy"}));
 //   if (auto hit = Physics::of(world()).raycast(from, Vec3::down(), 1.1f, groundMask)) ...
+//   if (Physics::of(world()).checkSphere(ahead, 0.35f, wallMask)) ...   // every step: allocates nothing
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,7 +50,17 @@ public:
     // A capsule between the centres of its two end spheres.
     std::vector<Collider*> overlapCapsule(Vec3 pointA, Vec3 pointB, float radius, LayerMask mask = kAllLayers,
                                           QueryTriggers triggers = QueryTriggers::Include);
-    // The nearest collider along the ray; a shape the ray starts in is not hit.
+    // The forms for what runs every step: the same answers as the lists above, found
+    // without Bullet's per-pair collision algorithms, and nothing allocated. The checks
+    // stop at the first collider they find.
+    bool checkSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers = QueryTriggers::Include);
+    bool checkCapsule(Vec3 pointA, Vec3 pointB, float radius, LayerMask mask,
+                      QueryTriggers triggers = QueryTriggers::Include);
+    // Into the caller's list: cleared first, its capacity kept.
+    void overlapBox(std::vector<Collider*>& out, Vec3 center, Vec3 halfExtents, Quat rotation = Quat::identity(),
+                    LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include);
+
+    // The nearest collider along the ray; a shape the ray starts in is not hit. Allocates nothing.
     std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask = kAllLayers,
                                   QueryTriggers triggers = QueryTriggers::Include);
 

@@ -10,9 +10,7 @@ namespace sb {
 
 namespace {
 
-// Contacts closer than this count as overlapping in queries (world units).
-constexpr float kQueryTouch = 1e-4f;
-// The longest ray Bullet is asked to trace; longer ones are cut (world units).
+// The longest ray traced; longer ones are cut (world units).
 constexpr float kLongestRay = 1e5f;
 
 // A query at a non-finite place would answer at random: refuse it with a line.
@@ -45,33 +43,6 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         ColliderState* c = colliderOf(other, zeroIsSelf ? index1 : index0);
         if (filter.acceptsCollider(c)) addUnique(found, c);
         return 0;
-    }
-};
-
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    QueryFilter filter;
-    ColliderState* best = nullptr;
-    btVector3 normal;
-
-    explicit RayCallback(QueryFilter f) : filter(f) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.acceptsObject(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderState* c = colliderOf(r.m_collisionObject, child);
-        // Bullet's ray test already leaves out a shape the ray starts in.
-        if (!filter.acceptsCollider(c)) return m_closestHitFraction;
-        bool nearer = r.m_hitFraction < m_closestHitFraction ||
-                      (r.m_hitFraction == m_closestHitFraction && best && c->serial < best->serial);
-        if (!nearer && best) return m_closestHitFraction;
-        best = c;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
     }
 };
 
@@ -124,23 +95,59 @@ std::vector<Collider*> Physics::overlapCapsule(Vec3 a, Vec3 b, float radius, Lay
     return impl_->overlap(capsule, btTransform(turn, bt((a + b) * 0.5f)), filter);
 }
 
+bool Physics::checkSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
+    if (!queryInputOk("sphere", {center}, radius)) return false;
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    return impl_->probe(coreOf(sphere, bt(center, Quat::identity())), {mask, triggers == QueryTriggers::Include}, true);
+}
+
+bool Physics::checkCapsule(Vec3 a, Vec3 b, float radius, LayerMask mask, QueryTriggers triggers) {
+    if (!queryInputOk("capsule", {a, b}, radius)) return false;
+    float r = std::max(radius, 1e-4f);
+    Vec3 d = b - a;
+    float len = d.length();
+    QueryFilter filter{mask, triggers == QueryTriggers::Include};
+    if (len < 1e-5f) {
+        btSphereShape sphere(r);
+        return impl_->probe(coreOf(sphere, bt(a, Quat::identity())), filter, true);
+    }
+    btCapsuleShape capsule(r, len);
+    CoreShape q = coreOf(capsule, btTransform(shortestArcQuat(btVector3(0, 1, 0), bt(d / len)), bt((a + b) * 0.5f)));
+    q.a = bt(a);  // the ends as given, not as turned back from the middle
+    q.b = bt(b);
+    return impl_->probe(q, filter, true);
+}
+
+void Physics::overlapBox(std::vector<Collider*>& out, Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,
+                         QueryTriggers triggers) {
+    out.clear();
+    if (!queryInputOk("box", {center, halfExtents}, 0) || !finite(rotation)) return;
+    Vec3 h{std::max(std::fabs(halfExtents.x), 1e-4f), std::max(std::fabs(halfExtents.y), 1e-4f),
+           std::max(std::fabs(halfExtents.z), 1e-4f)};
+    btBoxShape box(bt(h));
+    box.setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));
+    if (!impl_->probe(coreOf(box, bt(center, rotation)), {mask, triggers == QueryTriggers::Include}, false)) return;
+    auto& found = impl_->probeFound;
+    std::sort(found.begin(), found.end(), [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
+    for (ColliderState* c : found) out.push_back(c->owner);
+}
+
 std::optional<RayHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                        QueryTriggers triggers) {
-    // An endless ray is fine; it is cut at the longest one Bullet is given.
+    // An endless ray is fine; it is cut at the longest one traced.
     if (!queryInputOk("ray", {origin, direction}, std::isnan(maxDistance) ? maxDistance : 0)) return std::nullopt;
     Vec3 dir = direction.normalized();
     if (dir == Vec3::zero() || !(maxDistance > 0)) return std::nullopt;
     float length = std::min(maxDistance, kLongestRay);
-    impl_->syncChanges();
-    btVector3 from = bt(origin), to = bt(origin + dir * length);
-    RayCallback cb({mask, triggers == QueryTriggers::Include});
-    impl_->dyn.rayTest(from, to, cb);
-    if (!cb.best) return std::nullopt;
+    btScalar distance;
+    btVector3 normal;
+    ColliderState* c = impl_->castRay(bt(origin), bt(dir), length, {mask, triggers == QueryTriggers::Include}, distance, normal);
+    if (!c) return std::nullopt;
     RayHit hit;
-    hit.distance = cb.m_closestHitFraction * length;
+    hit.distance = distance;
     hit.point = origin + dir * hit.distance;
-    hit.normal = vec(cb.normal.normalized());
-    hit.collider = cb.best->owner;
+    hit.normal = vec(normal.normalized());
+    hit.collider = c->owner;
     return hit;
 }
 

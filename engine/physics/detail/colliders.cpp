@@ -42,6 +42,7 @@ void Physics::Impl::unplace(ColliderState& s) {
         case ColliderState::Place::None: return;
         case ColliderState::Place::Standalone:
             dyn.removeCollisionObject(s.standalone.get());
+            if (s.body) std::erase(s.body->riders, &s);
             break;
         case ColliderState::Place::InBody: {
             BodyState* b = s.body;
@@ -95,6 +96,7 @@ void Physics::Impl::place(ColliderState& s) {
         placeStandalone(s);
         dyn.addCollisionObject(s.standalone.get(), btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::AllFilter);
+        if (body) body->riders.push_back(&s);
     }
     colliders.push_back(&s);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The Bullet world behind one Physics service, and what it keeps of bodies and
 // colliders; private to the physics floor. Its members are defined by concept:
-// physics.cpp (the world), bodies.cpp, colliders.cpp, stepping.cpp, triggers.cpp and
-// ../physics_queries.cpp.
+// physics.cpp (the world), bodies.cpp, colliders.cpp, stepping.cpp, triggers.cpp,
+// probes.cpp and ../physics_queries.cpp.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/physics/detail/core_shape.h"
 #include "engine/physics/detail/pair_filter.h"
 #include "engine/physics/detail/proxy.h"
 #include "engine/physics/detail/query_filter.h"
@@ -32,6 +33,11 @@ struct Physics::Impl {
     std::vector<ColliderState*> colliders;   // placed, in the order they joined
     // Trigger pairs overlapping after the last step, by serial (lower first).
     std::vector<std::pair<ColliderState*, ColliderState*>> touching;
+    std::vector<std::pair<ColliderState*, ColliderState*>> touchingNext;   // scratch of a step
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered;          // scratch of a step
+    // Scratch of the fast probes, kept at their size so that a probe allocates nothing.
+    std::vector<const btDbvtNode*> walkStack;
+    std::vector<ColliderState*> probeFound;
 
     explicit Impl(World& w);
     ~Impl();
@@ -81,6 +87,12 @@ struct Physics::Impl {
 
     // Queries (../physics_queries.cpp)
     std::vector<Collider*> overlap(btCollisionShape& shape, const btTransform& where, QueryFilter filter);
+
+    // Fast probes (probes.cpp): broadphase candidates, exact tests of cores.
+    // Colliders touching the probe go to probeFound; `firstOnly` stops at the first.
+    bool probe(const CoreShape& q, QueryFilter filter, bool firstOnly);
+    ColliderState* castRay(const btVector3& from, const btVector3& dir, btScalar length, QueryFilter filter,
+                           btScalar& distance, btVector3& normal);
 };
 
 }  // namespace sb

@@ -51,6 +51,8 @@ struct BodyState : Proxy {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
     std::vector<ColliderState*> children;  // child i of the compound, in collider order
+    // Standalone colliders that follow it: its triggers and the colliders below it.
+    std::vector<ColliderState*> riders;
     bool inWorld = false;
     Vec3 lastPos;
     Quat lastRot;

@@ -62,18 +62,28 @@ void Physics::Impl::step(float dt) {
         if (p.angularDrag > 0) b->rb->setAngularVelocity(b->rb->getAngularVelocity() / (1 + p.angularDrag * dt));
     }
     dyn.stepSimulation(dt, 0, dt);
+    bool nested = false;
     for (BodyState* b : bodies) {
+        nested = nested || (b->object->parent() && bodyFor(*b->object->parent()));
         if (b->kinematic) continue;
         const btTransform& t = b->rb->getWorldTransform();
         Vec3 p = vec(t.getOrigin());
         Quat r = quat(t.getRotation());
+        if (p == b->lastPos && r == b->lastRot) continue;
         if (!(p == b->lastPos)) b->object->setPosition(p);
         if (!(r == b->lastRot)) b->object->setRotation(r);
         b->lastPos = b->object->position();
         b->lastRot = b->object->rotation();
+        // What rides on it goes where it went.
+        for (ColliderState* c : b->riders) {
+            placeStandalone(*c);
+            dyn.updateSingleAabb(c->standalone.get());
+        }
     }
-    // Triggers riding on bodies, and colliders on their children, go where the bodies went.
-    syncChanges();
+    // The list now holds only the objects the bodies moved, and their riders are placed.
+    // A body below another one moved with it, which only the full walk finds.
+    if (nested) syncChanges();
+    else world.clearChanged();
 }
 
 }  // namespace sb

@@ -6,7 +6,9 @@
 namespace sb {
 
 void Physics::Impl::dispatchTriggers() {
-    std::vector<std::pair<ColliderState*, ColliderState*>> now;
+    // Kept lists, so a step with triggers in contact allocates nothing.
+    auto& now = touchingNext;
+    now.clear();
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -29,7 +31,7 @@ void Physics::Impl::dispatchTriggers() {
     std::sort(now.begin(), now.end(), bySerial);
     now.erase(std::unique(now.begin(), now.end()), now.end());
 
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered;
+    entered.clear();
     for (const auto& p : now)
         if (!std::binary_search(touching.begin(), touching.end(), p, bySerial)) {
             // The trigger's object hears first.
@@ -37,9 +39,10 @@ void Physics::Impl::dispatchTriggers() {
             entered.emplace_back(firstIsTrigger ? p.first->owner : p.second->owner,
                                  firstIsTrigger ? p.second->owner : p.first->owner);
         }
-    touching = std::move(now);
+    std::swap(touching, now);
 
-    for (auto& [t, o] : entered) {
+    for (size_t i = 0; i < entered.size(); ++i) {
+        auto [t, o] = entered[i];
         if (!stillTouching(t, o)) continue;
         tell(t->object(), *o);
         if (!stillTouching(t, o)) continue;

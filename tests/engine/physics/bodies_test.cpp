@@ -165,6 +165,20 @@ TEST_F(PhysicsBodies, ColliderBelowABodyRidesAlongWithoutTouchingIt) {
     EXPECT_NEAR(u->position().x, 2.3f - 0.25f - 0.5f, 0.02f);
 }
 
+// A kinematic body carried by a moving one goes where its parent went, each step.
+TEST_F(PhysicsBodies, BodyBelowAMovingBodyIsCarriedAlong) {
+    SceneObject* cart = unit("Cart", {0, 0, 0}, "Player", false);
+    cart->add<Walker>()->velocity = {2, 0, 0};
+    SceneObject* crate = world.create("Crate", cart);
+    crate->setLocalPosition({0, 3, 0});
+    crate->add<BoxCollider>();
+    crate->add<PhysicsBody>()->isKinematic = true;
+    steps(25);
+    EXPECT_NEAR(cart->position().x, 1, 1e-3f);
+    EXPECT_EQ(names(physics().overlapSphere({1, 3, 0}, 0.1f, Layers::mask({"Default"}))), std::vector<std::string>{"Crate"});
+    EXPECT_TRUE(physics().overlapSphere({0, 3, 0}, 0.1f, Layers::mask({"Default"})).empty());
+}
+
 TEST_F(PhysicsBodies, BadSettingsAreReportedAndReplaced) {
     LogCapture log;
     SceneObject* o = world.create("Odd");

@@ -84,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"sphere", [](Physics& p, LayerMask m, QueryTriggers t) { return p.overlapSphere({0, 1, 0}, 0.9f, m, t); }},
         OverlapCase{"capsule", [](Physics& p, LayerMask m, QueryTriggers t) {
                         return p.overlapCapsule({0, 0.9f, 0}, {0, 1.1f, 0}, 0.9f, m, t);
+                    }},
+        OverlapCase{"box into a kept list", [](Physics& p, LayerMask m, QueryTriggers t) {
+                        std::vector<Collider*> out;
+                        p.overlapBox(out, {0, 1, 0}, {1, 0.5f, 1}, Quat::euler(0, 10, 0), m, t);
+                        return out;
                     }}));
 
 TEST_F(PhysicsQueries, NearMissesDoNotCount) {
