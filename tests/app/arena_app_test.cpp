@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <string>
 
 #include "support/dump_reading.h"
@@ -44,12 +44,16 @@ TEST(ArenaApp, TheBenchmarkPrintsOneLineOfItsMeasuredSteps) {
     test::ScratchDir dir;
     test::AppRun r = test::runApp("--headless --bench-brawl 5 --seed 1 --data-dir " + dir.file("data"));
     ASSERT_EQ(r.code, 0) << r.output;
-    std::smatch m;
-    std::regex line(R"((^|\n)BRAWL mode=headless n=5 steps=600 step_mean_us=([0-9.]+) step_p95_us=([0-9.]+)\n)");
-    ASSERT_TRUE(std::regex_search(r.output, m, line)) << r.output;
-    EXPECT_GT(std::stod(m[2]), 0);
-    EXPECT_GE(std::stod(m[3]), std::stod(m[2]) * 0.5);
-    EXPECT_EQ(r.output.find("BRAWL", size_t(m.position(0)) + 6), std::string::npos) << "one line only";
+    size_t at = r.output.find("BRAWL ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+    double mean = 0, p95 = 0;
+    char tail = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "BRAWL mode=headless n=5 steps=600 step_mean_us=%lf step_p95_us=%lf%c", &mean, &p95, &tail), 2)
+        << line;
+    EXPECT_GT(mean, 0);
+    EXPECT_GE(p95, mean * 0.5);
+    EXPECT_EQ(r.output.find("BRAWL", at + 6), std::string::npos) << "one line only";
 }
 
 }  // namespace
