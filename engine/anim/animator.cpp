@@ -119,6 +119,7 @@ struct Animator::Binding {
     // states of the same clips samples each at its own time): where its last search ended.
     std::vector<uint32_t> cursors[2];
     std::vector<detail::KeySpot> spots;  // per grid of the clip being sampled
+    std::vector<SceneObject*> nodes;     // per node, resolved for one step
 };
 
 Animator::Animator() = default;
@@ -451,6 +452,15 @@ void Animator::applyPose(float fadeWeight) {
     acc.assign(nodes_.size(), Acc{});
     const AnimatorController& c = *bound_;
     Binding& binding = *binding_;
+    // The nodes lie apart in memory and are cold after the frame's other work: ask for
+    // them now, so they arrive while the clips are sampled (nothing runs in between).
+    binding.nodes.resize(nodes_.size());
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        SceneObject* node = nodes_[i].node.get();
+        binding.nodes[i] = node;
+        if (node)
+            for (size_t at = 0; at < sizeof(SceneObject); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(node) + at);
+    }
 
     auto addRotation = [](Acc& a, Quat q, float w) {
         // Keep every contribution in the hemisphere of what is summed so far.
@@ -512,7 +522,7 @@ void Animator::applyPose(float fadeWeight) {
 
     for (size_t i = 0; i < nodes_.size(); ++i) {
         BoundNode& b = nodes_[i];
-        SceneObject* node = b.node.get();
+        SceneObject* node = binding.nodes[i];
         if (!node) continue;
         const Acc& a = acc[i];
         // Whatever weight the clips leave over goes to the pose the node had at start.
