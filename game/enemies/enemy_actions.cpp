@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
@@ -25,6 +26,8 @@ namespace {
 
 const sb::RequiredResource<sb::ObjectTemplate> hitEffectTemplate{"HitEffect"};
 constexpr const char* kNamesPath = "EnemyNames";
+// Units inside the depth tolerance an engaging enemy keeps, so it lines up to strike.
+constexpr float kEngageDepthMargin = 0.1f;
 
 struct EnemyEvents {
     sb::Event<sb::SceneObject*> destroyed;
@@ -39,15 +42,16 @@ EnemyEvents& events(sb::World& world) {
 // Heading about world up of a horizontal vector, radians; 0 along +z.
 float yaw(sb::Vec3 v) { return std::atan2(v.x, v.z); }
 
-// Enemies only ever look along the ground, so a turn is a change of heading. Opposite
-// headings turn the positive way round.
-sb::Vec3 turnTowards(sb::Vec3 from, sb::Vec3 to, float maxRadians) {
+// Enemies only ever look along the ground, so a turn is a change of heading: the
+// heading of `from` turned toward that of `to` by at most maxRadians. Opposite headings
+// turn the positive way round. None when `from` already looks along `to`.
+std::optional<float> headingToward(sb::Vec3 from, sb::Vec3 to, float maxRadians) {
     const float a = yaw(from);
     float delta = yaw(to) - a;
     while (delta > sb::kPi) delta -= 2 * sb::kPi;
     while (delta <= -sb::kPi) delta += 2 * sb::kPi;
-    const float h = a + sb::clamp(delta, -maxRadians, maxRadians);
-    return {std::sin(h), 0, std::cos(h)};
+    if (std::fabs(delta) <= 1e-6f) return std::nullopt;
+    return a + sb::clamp(delta, -maxRadians, maxRadians);
 }
 
 void shakeCamera(sb::World& world, float intensity) {
@@ -106,7 +110,8 @@ std::string EnemyActions::GetRandomName() {
                      kNamesPath, ".txt' in the content folder");
         return {};
     }
-    // Empty pieces stay, so a blank line is drawn as often as a name and drawn again.
+    // Empty pieces stay, so a blank line is drawn as often as a name and drawn again. A
+    // carriage return splits too, so a list saved with CR LF line ends reads the same.
     std::vector<std::string> pieces(1);
     for (char c : enemyNamesList->text) {
         if (c == '\n' || c == '\r')
@@ -138,7 +143,7 @@ void EnemyActions::Move(sb::Vec3 vector, float speed) {
     }
     const sb::PhysicsBody* body = rb.get();
     const float vy = body ? body->velocity().y : 0;
-    const float fall = sb::Physics::of(world()).gravity().y * time().fixedDeltaTime;
+    const float fall = physics().gravity().y * time().fixedDeltaTime;
     SetVelocity({vector.x * speed, vy + fall, vector.z * speed});
 }
 
@@ -164,8 +169,9 @@ void EnemyActions::LookAtTarget(const sb::SceneObject* t) {
     currentDirection = t->position().x < object().position().x ? DIRECTION::Right : DIRECTION::Left;
     if (UnitAnimator* a = animator.get()) a->SetDirection(currentDirection);
     const sb::Vec3 facing{0, 0, float(dirValue(currentDirection))};
-    const sb::Vec3 forward = turnTowards(object().forward(), facing, rotationSpeed * time().deltaTime);
-    object().setRotation(sb::Quat::lookRotation(forward));
+    // Facing the target already: a rotation written would resync the body for nothing.
+    if (const auto h = headingToward(object().forward(), facing, rotationSpeed * time().deltaTime))
+        object().setRotation(sb::Quat::lookRotation({std::sin(*h), 0, std::cos(*h)}));
 }
 
 void EnemyActions::Ready() {
@@ -318,7 +324,7 @@ sb::Routine EnemyActions::KnockDownRoutine(sb::ObjectRef inflictor) {
 
     // The slide to rest: the horizontal speed fades to zero over half a second.
     const sb::Vec3 from = rb ? rb->velocity() : sb::Vec3::zero();
-    const float fall = sb::Physics::of(world()).gravity().y * time().fixedDeltaTime;
+    const float fall = physics().gravity().y * time().fixedDeltaTime;
     for (float t = 0; t < 1;) {
         const float vy = rb ? rb->velocity().y : 0;
         SetVelocity(sb::Vec3::lerp({from.x, vy + fall, from.z}, {0, vy, 0}, t));
@@ -350,7 +356,9 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     const sb::SceneObject* t = target.get();
     if (!t) return;
 
-    const float z0 = enemyTactic == ENEMYTACTIC::ENGAGE ? sb::clamp(ZSpread, 0, attackRangeDistance) : ZSpread;
+    // An engager stands inside the depth tolerance of its attack range, or it could never strike.
+    const float engageDepth = std::min(attackRangeDistance, hitZRange / 2 - kEngageDepthMargin);
+    const float z0 = enemyTactic == ENEMYTACTIC::ENGAGE ? sb::clamp(ZSpread, 0, std::max(0.0f, engageDepth)) : ZSpread;
     const sb::Vec3 d = t->position() - (object().position() + sb::Vec3{0, 0, z0});
     const auto clearAhead = [this] { return IsGrounded() && !WallSpotted() && !PitfallSpotted(); };
 
@@ -423,19 +431,24 @@ double EnemyActions::Now() const {
     return t.inFixedStep ? t.fixedTime : t.time;
 }
 
+sb::Physics& EnemyActions::physics() {
+    if (!physics_) physics_ = &sb::Physics::of(world());
+    return *physics_;
+}
+
 bool EnemyActions::sphereTouches(sb::Vec3 centre, float radius, sb::LayerMask mask) {
-    return !sb::Physics::of(world()).overlapSphere(centre, radius, mask).empty();
+    return physics().checkSphere(centre, radius, mask);
 }
 
 bool EnemyActions::capsuleTouches(sb::Vec3 a, sb::Vec3 b, float radius, sb::LayerMask mask) {
-    return !sb::Physics::of(world()).overlapCapsule(a, b, radius, mask).empty();
+    return physics().checkCapsule(a, b, radius, mask);
 }
 
 bool EnemyActions::rayHits(sb::Vec3 origin, sb::Vec3 direction, float length, sb::LayerMask mask) {
-    return sb::Physics::of(world()).raycast(origin, direction, length, mask).has_value();
+    return physics().raycast(origin, direction, length, mask).has_value();
 }
 
 void EnemyActions::boxOverlaps(sb::Vec3 centre, sb::Vec3 halfExtents, sb::LayerMask mask,
                                std::vector<sb::Collider*>& out) {
-    out = sb::Physics::of(world()).overlapBox(centre, halfExtents, sb::Quat::identity(), mask);
+    physics().overlapBox(out, centre, halfExtents, sb::Quat::identity(), mask);
 }

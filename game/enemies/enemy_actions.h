@@ -23,6 +23,7 @@
 #include "game/units/unit_state.h"
 
 class HealthSystem;
+namespace sb { class Physics; }
 
 // The band the target stands in, nearest first.
 enum class RANGE { ATTACKRANGE = 0, CLOSERANGE = 1, MIDRANGE = 2, FARRANGE = 3 };
@@ -220,6 +221,10 @@ private:
     bool rayHits(sb::Vec3 origin, sb::Vec3 direction, float length, sb::LayerMask mask);
     void boxOverlaps(sb::Vec3 centre, sb::Vec3 halfExtents, sb::LayerMask mask, std::vector<sb::Collider*>& out);
 
+    // The world's, asked for once: every walking enemy probes it several times a frame.
+    sb::Physics& physics();
+
+    sb::Physics* physics_ = nullptr;
     sb::Ref<HealthSystem> health_;     // found at start
     std::vector<sb::Collider*> hits_;  // reused by CheckForHit
 };
