@@ -8,6 +8,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_body.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 
 using namespace sb;
 
@@ -163,5 +165,64 @@ void BM_PlayerStepBesideStatics(benchmark::State& state) {
     for (auto _ : state) world.frame(0.02f);
 }
 BENCHMARK(BM_PlayerStepBesideStatics)->Arg(0)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Frames at 60 Hz over steps at 50 Hz, 500 units walking, drawn between their steps
+// or not (second argument); with the third, each unit has a small drawn model (a
+// body part and two limbs below it) and the headless renderer gathers it every frame.
+void BM_UnitsFramesDrawnBetweenSteps(benchmark::State& state) {
+    World world;
+    world.time().fixedDeltaTime = 0.02f;
+    const int n = int(state.range(0));
+    const bool interpolate = state.range(1) != 0, drawn = state.range(2) != 0;
+    makeUnits(world, n, Probes::Checks);
+    for (SceneObject* u : std::vector<SceneObject*>(world.roots())) {
+        if (auto* body = u->get<PhysicsBody>()) body->interpolate = interpolate;
+        if (!drawn || u->name() != "Unit") continue;
+        SceneObject* torso = world.create("Torso", u);
+        torso->setLocalPosition({0, 1, 0});
+        torso->add<MeshRenderer>();
+        for (float side : {-0.2f, 0.2f}) {
+            SceneObject* leg = world.create("Leg", torso);
+            leg->setLocalPosition({side, -0.5f, 0});
+            leg->add<MeshRenderer>();
+        }
+    }
+    if (drawn) world.create("Camera")->add<Camera>()->object().setPosition({0, 5, -40});
+    world.runFrames(60, 1.0f / 60);
+    uint64_t before = bench::allocations();
+    for (auto _ : state) world.frame(1.0f / 60);
+    state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(state.iterations());
+    state.SetLabel(std::string(interpolate ? "drawn between steps" : "drawn at steps") +
+                   (drawn ? ", rendered" : ""));
+}
+BENCHMARK(BM_UnitsFramesDrawnBetweenSteps)->ArgsProduct({{500}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The frame alone, without steps (paused after walking), so that what drawing 500
+// moving bodies between their steps adds to a frame stands out from the steps; with
+// the third argument they also turn, which asks for the rotation's interpolation.
+void BM_UnitsPausedFrame(benchmark::State& state) {
+    World world;
+    world.time().fixedDeltaTime = 0.02f;
+    makeUnits(world, int(state.range(0)), Probes::None);
+    const bool interpolate = state.range(1) != 0, turning = state.range(2) != 0;
+    for (SceneObject* u : world.roots())
+        if (auto* body = u->get<PhysicsBody>()) {
+            body->interpolate = interpolate;
+            if (!turning) continue;
+            body->setFreezeRotation(true, false, true);
+            body->setAngularVelocity({0, 2, 0});
+        }
+    world.runFrames(61, 1.0f / 60);
+    world.time().timeScale = 0;
+    uint64_t before = bench::allocations();
+    for (auto _ : state) world.frame(1.0f / 60);
+    state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(state.iterations());
+    state.SetLabel(std::string(interpolate ? "drawn between steps" : "drawn at steps") + (turning ? ", turning" : ""));
+}
+BENCHMARK(BM_UnitsPausedFrame)->ArgsProduct({{500}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

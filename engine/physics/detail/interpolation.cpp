@@ -15,6 +15,11 @@ void Physics::Impl::interpolate() {
             continue;
         }
         Vec3 drawnPos = Vec3::lerp(b->stepFromPos, b->lastPos, alpha);
+        if (b->stepFromRot == b->lastRot) {
+            // Most bodies keep upright and turn seldom: a shift alone, exactly.
+            b->object->setDrawOffset({drawnPos - b->lastPos, Quat::identity()});
+            continue;
+        }
         Quat drawnRot = Quat::slerp(b->stepFromRot, b->lastRot, alpha);
         b->object->setDrawOffset(DrawOffset::between(b->lastPos, b->lastRot, drawnPos, drawnRot));
     }
