@@ -14,8 +14,14 @@ struct DrawOffset {
         Quat t = (toRot * fromRot.inverse()).normalized();
         return {toPos - t * fromPos, t};
     }
-    Vec3 apply(Vec3 point) const { return turn * point + shift; }
-    Mat4 apply(const Mat4& placement) const { return Mat4::trs(shift, turn, Vec3::one()) * placement; }
+    Mat4 apply(const Mat4& placement) const {
+        if (!(turn == Quat::identity())) return Mat4::trs(shift, turn, Vec3::one()) * placement;
+        Mat4 moved = placement;  // a shift alone, the common case: no product
+        moved.m[12] += shift.x;
+        moved.m[13] += shift.y;
+        moved.m[14] += shift.z;
+        return moved;
+    }
 };
 
 }  // namespace sb
