@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "allocation_count.h"
 
 #include "engine/core/component_registry.h"
@@ -25,10 +27,12 @@ struct BenchUnit : Component {
     int found = 0;
     template <class Visit> void fields(Visit& v) { v("velocity", velocity); }
     void fixedUpdate() override {
-        get<PhysicsBody>()->setVelocity(velocity);
+        // Back and forth every 2 s, so that however long the run, the units stay on the floor.
+        Vec3 v = std::fmod(time().fixedTime, 4.0) < 2 ? velocity : -velocity;
+        get<PhysicsBody>()->setVelocity(v);
         if (probes == Probes::None) return;
         Physics& p = Physics::of(world());
-        Vec3 at = object().position(), ahead = velocity.normalized();
+        Vec3 at = object().position(), ahead = v.normalized();
         static const LayerMask ground = Layers::mask({"Environment"});
         Vec3 top = at + Vec3{0, 1, 0}, feet = at + Vec3{0, 0.4f, 0}, wall = at + Vec3{0, 0.6f, 0} + ahead * 0.2f;
         if (probes == Probes::Lists) {

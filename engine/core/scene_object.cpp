@@ -24,6 +24,10 @@ void SceneObject::markChanged() {
     world_->changed_.push_back(this);
 }
 
+void SceneObject::addFollowed(int n) {
+    for (SceneObject* o = this; o; o = o->parent_) o->followedBelow_ += n;
+}
+
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer >= Layers::kCount) {
         logError("layer ", layer, " is out of range for '", path(), "'");
@@ -97,8 +101,10 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
     Vec3 scale = lossyScale();
     auto& oldList = parent_ ? parent_->children_ : world_->roots_;
     std::erase(oldList, this);
+    if (parent_ && followedBelow_) parent_->addFollowed(-followedBelow_);
     parent_ = parent;
     (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+    if (parent_ && followedBelow_) parent_->addFollowed(followedBelow_);
     noteChange();
     if (keepWorldPlacement) {
         setPosition(pos);

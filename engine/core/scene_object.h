@@ -99,10 +99,15 @@ public:
     // On its world's list of changed objects (see World::changedObjects).
     bool listedChanged() const { return changed_; }
     // Puts this object on its world's list of changed objects, once until the list is
-    // cleared; also for state kept beside it, as a collider's fields.
+    // cleared; also for state kept beside it, as a collider's fields. Only objects with
+    // followed ones at or below them are listed: an animated bone costs nothing there.
     void noteChange() {
-        if (!changed_) markChanged();
+        if (!changed_ && followedBelow_ > 0) markChanged();
     }
+    // Counts objects at or below this one whose changes a subsystem follows (the physics
+    // world's colliders and bodies); `n` is +1 when one starts to be followed, -1 after.
+    void addFollowed(int n);
+    int followedBelow() const { return followedBelow_; }
 
     // Components. A component added to an active object is awoken and enabled at once
     // (unless the object is still being built).
@@ -154,6 +159,7 @@ private:
     bool hasDrawOffset_ = false;
     bool changed_ = false;
     size_t changedSlot_ = 0;  // index in the world's list of changed objects
+    int followedBelow_ = 0;
 };
 
 template <class T>

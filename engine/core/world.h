@@ -84,7 +84,8 @@ public:
     float fixedStepFraction() const;
 
     // Objects whose placement, scale, layer or parent were written since the last
-    // clearChanged(), each once; a change to an object stands for its descendants too.
+    // clearChanged(), each once, among those with followed objects at or below them
+    // (SceneObject::addFollowed); a change to an object stands for its descendants too.
     // Lets the physics world resync only what changed.
     const std::vector<SceneObject*>& changedObjects() const { return changed_; }
     void clearChanged();

@@ -7,6 +7,9 @@
 namespace sb {
 
 Physics::Impl::Impl(World& w) : world(w) {
+    boxCapsule.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
     dyn.getPairCache()->setOverlapFilterCallback(&pairFilter);
     dyn.setGravity(btVector3(0, -9.81f, 0));
     // Static objects are refreshed by hand when their objects move.

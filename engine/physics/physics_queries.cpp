@@ -1,6 +1,7 @@
 #include "engine/physics/physics.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/physics/detail/bullet_convert.h"
@@ -20,6 +21,36 @@ bool queryInputOk(const char* what, std::initializer_list<Vec3> points, float si
     if (!ok) logError("physics ", what, " query with a non-finite point or size: nothing found");
     return ok;
 }
+
+// A box query's shape: sizes kept above 0, and a margin inside the box that fits it.
+btBoxShape queryBox(Vec3 halfExtents) {
+    Vec3 h{std::max(std::fabs(halfExtents.x), 1e-4f), std::max(std::fabs(halfExtents.y), 1e-4f),
+           std::max(std::fabs(halfExtents.z), 1e-4f)};
+    btBoxShape box(bt(h));
+    box.setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));
+    return box;
+}
+
+// A capsule query's shape and placement; one with its ends together is a sphere.
+struct CapsuleQuery {
+    std::optional<btSphereShape> sphere;
+    std::optional<btCapsuleShape> capsule;
+    btTransform where;
+
+    CapsuleQuery(Vec3 a, Vec3 b, float radius) {
+        float r = std::max(radius, 1e-4f);
+        Vec3 d = b - a;
+        float len = d.length();
+        if (len < 1e-5f) {
+            sphere.emplace(r);
+            where = bt(a, Quat::identity());
+        } else {
+            capsule.emplace(r, len);
+            where = btTransform(shortestArcQuat(btVector3(0, 1, 0), bt(d / len)), bt((a + b) * 0.5f));
+        }
+    }
+    btCollisionShape& shape() { return sphere ? static_cast<btCollisionShape&>(*sphere) : *capsule; }
+};
 
 void addUnique(std::vector<ColliderState*>& list, ColliderState* c) {
     if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
@@ -66,10 +97,7 @@ std::vector<Collider*> Physics::Impl::overlap(btCollisionShape& shape, const btT
 std::vector<Collider*> Physics::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,
                                            QueryTriggers triggers) {
     if (!queryInputOk("box", {center, halfExtents}, 0) || !finite(rotation)) return {};
-    Vec3 h{std::max(std::fabs(halfExtents.x), 1e-4f), std::max(std::fabs(halfExtents.y), 1e-4f),
-           std::max(std::fabs(halfExtents.z), 1e-4f)};
-    btBoxShape box(bt(h));
-    box.setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));
+    btBoxShape box = queryBox(halfExtents);
     return impl_->overlap(box, bt(center, rotation), {mask, triggers == QueryTriggers::Include});
 }
 
@@ -81,18 +109,8 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, LayerMa
 
 std::vector<Collider*> Physics::overlapCapsule(Vec3 a, Vec3 b, float radius, LayerMask mask, QueryTriggers triggers) {
     if (!queryInputOk("capsule", {a, b}, radius)) return {};
-    float r = std::max(radius, 1e-4f);
-    Vec3 d = b - a;
-    float len = d.length();
-    QueryFilter filter{mask, triggers == QueryTriggers::Include};
-    if (len < 1e-5f) {
-        btSphereShape sphere(r);
-        return impl_->overlap(sphere, bt(a, Quat::identity()), filter);
-    }
-    btCapsuleShape capsule(r, len);
-    btVector3 up(0, 1, 0), axis = bt(d / len);
-    btQuaternion turn = shortestArcQuat(up, axis);
-    return impl_->overlap(capsule, btTransform(turn, bt((a + b) * 0.5f)), filter);
+    CapsuleQuery q(a, b, radius);
+    return impl_->overlap(q.shape(), q.where, {mask, triggers == QueryTriggers::Include});
 }
 
 bool Physics::checkSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
@@ -103,29 +121,20 @@ bool Physics::checkSphere(Vec3 center, float radius, LayerMask mask, QueryTrigge
 
 bool Physics::checkCapsule(Vec3 a, Vec3 b, float radius, LayerMask mask, QueryTriggers triggers) {
     if (!queryInputOk("capsule", {a, b}, radius)) return false;
-    float r = std::max(radius, 1e-4f);
-    Vec3 d = b - a;
-    float len = d.length();
-    QueryFilter filter{mask, triggers == QueryTriggers::Include};
-    if (len < 1e-5f) {
-        btSphereShape sphere(r);
-        return impl_->probe(coreOf(sphere, bt(a, Quat::identity())), filter, true);
+    CapsuleQuery query(a, b, radius);
+    CoreShape q = coreOf(query.shape(), query.where);
+    if (query.capsule) {
+        q.a = bt(a);  // the ends as given, not as turned back from the middle
+        q.b = bt(b);
     }
-    btCapsuleShape capsule(r, len);
-    CoreShape q = coreOf(capsule, btTransform(shortestArcQuat(btVector3(0, 1, 0), bt(d / len)), bt((a + b) * 0.5f)));
-    q.a = bt(a);  // the ends as given, not as turned back from the middle
-    q.b = bt(b);
-    return impl_->probe(q, filter, true);
+    return impl_->probe(q, {mask, triggers == QueryTriggers::Include}, true);
 }
 
 void Physics::overlapBox(std::vector<Collider*>& out, Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,
                          QueryTriggers triggers) {
     out.clear();
     if (!queryInputOk("box", {center, halfExtents}, 0) || !finite(rotation)) return;
-    Vec3 h{std::max(std::fabs(halfExtents.x), 1e-4f), std::max(std::fabs(halfExtents.y), 1e-4f),
-           std::max(std::fabs(halfExtents.z), 1e-4f)};
-    btBoxShape box(bt(h));
-    box.setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));
+    btBoxShape box = queryBox(halfExtents);
     if (!impl_->probe(coreOf(box, bt(center, rotation)), {mask, triggers == QueryTriggers::Include}, false)) return;
     auto& found = impl_->probeFound;
     std::sort(found.begin(), found.end(), [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });

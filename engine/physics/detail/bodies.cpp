@@ -41,15 +41,19 @@ BodyState& Physics::Impl::bodyState(PhysicsBody& b) {
     return *s;
 }
 
-void Physics::Impl::placeBodyFromObject(BodyState& b) {
+static void setBodyTransform(BodyState& b) {
     b.lastPos = b.object->position();
     b.lastRot = b.object->rotation();
     // Placed by code: drawn there at once, not slid there from the last step.
     b.stepFromPos = b.lastPos;
     b.stepFromRot = b.lastRot;
-    btTransform t = bt(b.lastPos, b.lastRot);
+    btTransform t = bt(b.lastPos, b.lastRot) * b.offset;
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
+}
+
+void Physics::Impl::placeBodyFromObject(BodyState& b) {
+    setBodyTransform(b);
     if (b.inWorld) dyn.updateSingleAabb(b.rb.get());
 }
 
@@ -57,9 +61,23 @@ void Physics::Impl::configureBody(BodyState& b) {
     PhysicsBody& p = *b.owner;
     bool was = b.inWorld;
     if (was) dyn.removeRigidBody(b.rb.get());
-    b.compound = std::make_unique<btCompoundShape>(false, int(b.children.size()));
-    for (ColliderState* c : b.children) b.compound->addChildShape(c->local, c->shape.get());
-    b.rb->setCollisionShape(b.compound.get());
+    // A body of one collider that cannot turn is that collider's shape, placed by the
+    // collider's offset: Bullet then has no compound to walk for each of its pairs.
+    b.single = b.children.size() == 1 && p.freezeRotationX && p.freezeRotationY && p.freezeRotationZ;
+    if (b.single) {
+        b.compound.reset();
+        b.rb->setCollisionShape(b.children.front()->shape.get());
+    } else {
+        b.compound = std::make_unique<btCompoundShape>(false, int(b.children.size()));
+        for (ColliderState* c : b.children) b.compound->addChildShape(c->local, c->shape.get());
+        b.rb->setCollisionShape(b.compound.get());
+    }
+    btTransform offset = b.single ? b.children.front()->local : btTransform::getIdentity();
+    if (!(offset == b.offset)) {
+        b.offset = offset;
+        b.offsetInverse = offset.inverse();
+        setBodyTransform(b);
+    }
     b.kinematic = p.isKinematic;
     b.gravity = p.useGravity;
     b.fx = p.freezeRotationX;
@@ -80,11 +98,14 @@ void Physics::Impl::configureBody(BodyState& b) {
     } else {
         b.rb->setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);
-        if (!b.children.empty()) b.compound->calculateLocalInertia(mass, inertia);
+        if (!b.children.empty()) b.rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
         else inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f);  // a small ball
         b.rb->setMassProps(mass, inertia);
     }
     b.rb->setAngularFactor(btVector3(b.fx ? 0 : 1, b.fy ? 0 : 1, b.fz ? 0 : 1));
+    // A body that cannot turn needs no gyroscopic term, which Bullet works out every step.
+    if (b.fx && b.fy && b.fz) b.rb->setFlags(b.rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else b.rb->setFlags(b.rb->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     b.rb->setDamping(0, 0);
     b.rb->setFriction(b.children.empty() ? 0 : b.children.front()->friction);
     b.rb->setRestitution(0);
@@ -109,6 +130,7 @@ void Physics::Impl::enableBody(PhysicsBody& p) {
     placeBodyFromObject(b);
     configureBody(b);
     addBodyToWorld(b);
+    b.object->addFollowed(1);
     bodies.push_back(&b);
     replaceCollidersOf(*b.object);
 }
@@ -120,6 +142,7 @@ void Physics::Impl::disableBody(PhysicsBody& p) {
     p.angularVelocity_ = vec(b->rb->getAngularVelocity());
     dyn.removeRigidBody(b->rb.get());
     b->inWorld = false;
+    b->object->addFollowed(-1);
     std::erase(bodies, b);
     b->object->clearDrawOffset();
     // Also those moved out from under it since the last step.

@@ -52,6 +52,7 @@ void Physics::Impl::unplace(ColliderState& s) {
         }
     }
     s.place = ColliderState::Place::None;
+    s.object->addFollowed(-1);
     s.body = nullptr;
     s.collider = nullptr;
     std::erase(colliders, &s);
@@ -99,6 +100,7 @@ void Physics::Impl::place(ColliderState& s) {
         if (body) body->riders.push_back(&s);
     }
     colliders.push_back(&s);
+    s.object->addFollowed(1);
 }
 
 void Physics::Impl::replaceCollidersOf(SceneObject& o) {

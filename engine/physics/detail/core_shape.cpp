@@ -62,47 +62,11 @@ btScalar pointBoxDist2(const btVector3& local, const btVector3& h) {
     return d2;
 }
 
-// The segment p + t·d, t in [0, 1], in the box's frame. Between the points where it
-// crosses a face plane every axis stays below, inside or above its slab, so the squared
-// distance is one quadratic there: the least of their minima is exact.
-btScalar segmentBoxDist2(const btVector3& p, const btVector3& d, const btVector3& h) {
-    btScalar ts[8];
-    int n = 0;
-    ts[n++] = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (d[i] == 0) continue;
-        for (btScalar plane : {-h[i], h[i]}) {
-            btScalar t = (plane - p[i]) / d[i];
-            if (!(t > 0 && t < 1)) continue;
-            int k = n++;  // kept in order as they come
-            for (; ts[k - 1] > t; --k) ts[k] = ts[k - 1];
-            ts[k] = t;
-        }
-    }
-    ts[n++] = 1;
-    btScalar best = BT_LARGE_FLOAT;
-    for (int k = 0; k + 1 < n; ++k) {
-        btScalar lo = ts[k], hi = ts[k + 1], mid = (lo + hi) / 2;
-        btScalar qa = 0, qb = 0, qc = 0;  // qa t² + qb t + qc
-        for (int i = 0; i < 3; ++i) {
-            btScalar x = p[i] + mid * d[i], e;
-            if (x > h[i]) e = p[i] - h[i];
-            else if (x < -h[i]) e = p[i] + h[i];
-            else continue;
-            qa += d[i] * d[i];
-            qb += 2 * e * d[i];
-            qc += e * e;
-        }
-        btScalar t = qa > 0 ? btClamped(-qb / (2 * qa), lo, hi) : lo;
-        best = std::min(best, (qa * t + qb) * t + qc);
-    }
-    return best;
-}
-
 btScalar boxDist2(const CoreShape& box, const CoreShape& o) {
     if (o.kind == Kind::Point) return pointBoxDist2(box.at.invXform(o.a), box.half);
     btVector3 p = box.at.invXform(o.a);
-    return segmentBoxDist2(p, box.at.invXform(o.b) - p, box.half);
+    btScalar t;
+    return segmentBoxDistance2(p, box.at.invXform(o.b) - p, box.half, t);
 }
 
 // Two sharp boxes overlap or touch: no separating axis among the 15 candidates (after
@@ -156,6 +120,48 @@ bool convexTouch(const CoreShape& p, const CoreShape& c) {
 }
 
 }  // namespace
+
+// Between the points where the segment crosses a face plane every axis stays below,
+// inside or above its slab, so the squared distance is one quadratic there: the least of
+// their minima is exact.
+btScalar segmentBoxDistance2(const btVector3& p, const btVector3& d, const btVector3& h, btScalar& nearest) {
+    nearest = 0;
+    btScalar ts[8];
+    int n = 0;
+    ts[n++] = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) continue;
+        for (btScalar plane : {-h[i], h[i]}) {
+            btScalar t = (plane - p[i]) / d[i];
+            if (!(t > 0 && t < 1)) continue;
+            int k = n++;  // kept in order as they come
+            for (; ts[k - 1] > t; --k) ts[k] = ts[k - 1];
+            ts[k] = t;
+        }
+    }
+    ts[n++] = 1;
+    btScalar best = BT_LARGE_FLOAT;
+    for (int k = 0; k + 1 < n; ++k) {
+        btScalar lo = ts[k], hi = ts[k + 1], mid = (lo + hi) / 2;
+        btScalar qa = 0, qb = 0, qc = 0;  // qa t² + qb t + qc
+        for (int i = 0; i < 3; ++i) {
+            btScalar x = p[i] + mid * d[i], e;
+            if (x > h[i]) e = p[i] - h[i];
+            else if (x < -h[i]) e = p[i] + h[i];
+            else continue;
+            qa += d[i] * d[i];
+            qb += 2 * e * d[i];
+            qc += e * e;
+        }
+        btScalar t = qa > 0 ? btClamped(-qb / (2 * qa), lo, hi) : lo;
+        btScalar d2 = (qa * t + qb) * t + qc;
+        if (d2 < best) {
+            best = d2;
+            nearest = t;
+        }
+    }
+    return best;
+}
 
 CoreShape coreOf(const btCollisionShape& shape, const btTransform& at) {
     CoreShape c;

@@ -20,6 +20,9 @@ struct CoreShape {
     btScalar margin = 0;                           // world units
 };
 
+// The squared distance from the segment p + t·d, t in [0, 1], to the box |x| <= h, all in
+// the box's frame; `nearest` is set to the t where the segment comes nearest.
+btScalar segmentBoxDistance2(const btVector3& p, const btVector3& d, const btVector3& h, btScalar& nearest);
 // The core of a sphere, capsule or box shape standing at `at`.
 CoreShape coreOf(const btCollisionShape& shape, const btTransform& at);
 // World-space box around the shape, margin included.

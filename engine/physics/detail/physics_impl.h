@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/physics/detail/capsule_box_algorithm.h"
 #include "engine/physics/detail/core_shape.h"
 #include "engine/physics/detail/pair_filter.h"
 #include "engine/physics/detail/proxy.h"
@@ -22,6 +23,8 @@ namespace sb {
 struct Physics::Impl {
     World& world;
     btDefaultCollisionConfiguration config;
+    // Before the dispatcher, which holds them.
+    CapsuleBoxAlgorithm::CreateFunc capsuleBox, boxCapsule;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -48,8 +48,13 @@ struct ColliderState : Proxy {
 
 struct BodyState : Proxy {
     PhysicsBody* owner = nullptr;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // none while `single`
     std::unique_ptr<btRigidBody> rb;
+    // One collider and no turning: the body's shape is that collider's, and the body
+    // stands where the collider's offset puts it from the object.
+    bool single = false;
+    btTransform offset = btTransform::getIdentity();
+    btTransform offsetInverse = btTransform::getIdentity();
     std::vector<ColliderState*> children;  // child i of the compound, in collider order
     // Standalone colliders that follow it: its triggers and the colliders below it.
     std::vector<ColliderState*> riders;

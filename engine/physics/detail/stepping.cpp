@@ -40,7 +40,8 @@ void Physics::Impl::syncObject(SceneObject& o) {
             if (!(o.position() == b->lastPos && o.rotation() == b->lastRot)) placeBodyFromObject(*b);
         }
     }
-    for (SceneObject* child : o.children()) syncObject(*child);
+    for (SceneObject* child : o.children())
+        if (child->followedBelow() > 0) syncObject(*child);
 }
 
 void Physics::Impl::syncSettings() {
@@ -68,7 +69,7 @@ void Physics::Impl::step(float dt) {
     for (BodyState* b : bodies) {
         nested = nested || (b->object->parent() && bodyFor(*b->object->parent()));
         if (b->kinematic) continue;
-        const btTransform& t = b->rb->getWorldTransform();
+        btTransform t = b->single ? b->rb->getWorldTransform() * b->offsetInverse : b->rb->getWorldTransform();
         Vec3 p = vec(t.getOrigin());
         Quat r = quat(t.getRotation());
         if (p == b->lastPos && r == b->lastRot) continue;

@@ -91,3 +91,43 @@ TEST(Transform, ComponentQueriesByKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only objects with followed ones at or below them are listed as changed, and the counts
+// go with an object when it moves to another parent.
+TEST(Transform, ChangesAreListedOnlyAboveFollowedObjects) {
+    World world;
+    SceneObject* holder = world.create("holder");
+    SceneObject* other = world.create("other");
+    SceneObject* crate = world.create("crate", holder);
+    SceneObject* bone = world.create("bone", other);
+    crate->addFollowed(1);
+    auto listed = [&] {
+        std::vector<std::string> out;
+        for (SceneObject* o : world.changedObjects()) out.push_back(o->name());
+        world.clearChanged();
+        return out;
+    };
+    using V = std::vector<std::string>;
+    world.clearChanged();
+    holder->setLocalPosition({1, 0, 0});
+    bone->setLocalPosition({1, 0, 0});
+    other->setLocalPosition({1, 0, 0});
+    crate->setLocalPosition({1, 0, 0});
+    EXPECT_EQ(listed(), (V{"holder", "crate"}));
+
+    crate->setParent(other);
+    EXPECT_EQ(holder->followedBelow(), 0);
+    EXPECT_EQ(other->followedBelow(), 1);
+    EXPECT_EQ(listed(), V{"crate"});
+    holder->setLocalPosition({2, 0, 0});
+    other->setLocalPosition({2, 0, 0});
+    EXPECT_EQ(listed(), V{"other"});
+
+    crate->addFollowed(-1);
+    other->setLocalPosition({3, 0, 0});
+    EXPECT_EQ(listed(), V{});
+}
+
+}  // namespace

@@ -47,6 +47,31 @@ TEST_P(PhysicsBodiesRest, FallsOntoFloorAndRestsAtItsExactHeight) {
 INSTANTIATE_TEST_SUITE_P(PhysicsShapes, PhysicsBodiesRest,
                          ::testing::Values(RestCase{"capsule", 0}, RestCase{"sphere", 0.25f}, RestCase{"box", 0}));
 
+// Capsules and boxes meet at their surfaces whichever of the two is the body, on a turned
+// box too, and a capsule started deep inside a box is pushed out of its top.
+TEST_F(PhysicsBodies, CapsulesAndBoxesRestOnEachOther) {
+    floor()->object().setRotation(Quat::euler(0, 30, 0));
+    SceneObject* standing = unit("Standing", {3, 0.5f, 1});
+    SceneObject* sunk = unit("Sunk", {-3, -0.8f, 1});
+    SceneObject* logObject = world.create("Log");
+    logObject->setPosition({0, 0.3f, -5});
+    auto* log = logObject->add<CapsuleCollider>();
+    log->radius = 0.3f;
+    log->height = 3;
+    log->direction = CapsuleAxis::X;
+    SceneObject* crate = &box("Crate", {0, 2, -5}, {1, 0.6f, 1})->object();
+    {
+        World::BuildScope build(world);
+        crate->get<BoxCollider>()->center = {0, 0.3f, 0};
+        crate->add<PhysicsBody>()->setFreezeRotation(true, true, true);
+    }
+    steps(150);
+    EXPECT_NEAR(standing->position().y, 0, 0.005f);
+    EXPECT_NEAR(sunk->position().y, 0, 0.005f);
+    EXPECT_NEAR(crate->position().y, 0.6f, 0.005f);
+    EXPECT_NEAR(crate->position().x, 0, 1e-3f);
+}
+
 TEST_F(PhysicsBodies, VelocitySetEveryStepGivesThatDisplacement) {
     floor();
     SceneObject* u = unit("Walker", {0, 0, 0});
@@ -111,6 +136,19 @@ TEST_F(PhysicsBodies, FrozenRotationKeepsAUnitUpright) {
     steps(60);
     EXPECT_EQ(world.find("Frozen")->rotation(), Quat::identity());
     EXPECT_GT(Quat::angle(world.find("Free")->rotation(), Quat::identity()), 10.0f);
+}
+
+// Freezing and freeing a standing unit's rotation leaves it standing where it was.
+TEST_F(PhysicsBodies, ChangingTheFreezeKeepsTheUnitInPlace) {
+    floor();
+    SceneObject* u = unit("Unit", {1, 0, 2});
+    steps(10);
+    for (bool frozen : {false, true, false, true}) {
+        u->get<PhysicsBody>()->setFreezeRotation(frozen, frozen, frozen);
+        steps(5);
+        EXPECT_NEAR(Vec3::distance(u->position(), {1, 0, 2}), 0, 0.005f) << (frozen ? "frozen" : "free");
+        EXPECT_EQ(names(physics().overlapSphere({1, 1, 2}, 0.1f, Layers::mask({"Player"}))), std::vector<std::string>{"Unit"});
+    }
 }
 
 TEST_F(PhysicsBodies, VelocityIsKeptWhileTheBodyIsOff) {
