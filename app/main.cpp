@@ -1,8 +1,10 @@
 #include "engine/platform/application.h"
 #include "game/bootstrap/run_choices.h"
+#include "game/enemies/arena_choices.h"
 
 int main(int argc, char** argv) {
     return sb::runApplication(argc, argv, [](sb::World& world, const sb::RunChoices& c, std::string& error) {
-        return takeRunChoices(world, c.level, c.player, error);
+        return takeRunChoices(world, c.level, c.player, error) &&
+               takeArenaChoices(world, c.arenaEnemy, c.arenaEnemies, c.benchmark, error);
     });
 }

@@ -17,6 +17,7 @@
 #include "engine/online/remote_config.h"
 #include "engine/platform/app_setup.h"
 #include "engine/platform/frame_loop.h"
+#include "engine/platform/frame_timer.h"
 #include "engine/platform/options.h"
 
 namespace sb {
@@ -51,6 +52,8 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         log("sidebrawl: removed ", n, n == 1 ? " file" : " files", " left by an interrupted write in ", dataFolder());
     Preferences::get().open(dataFolder());
     World world;
+    // Before anything else hooks into the world, so that its timing opens the render phase.
+    if (o.benchBrawl) FrameTimer::install(world);
     world.setService(std::make_unique<LogHistory>());
     // Before the first scene, so the device choice is made after each frame's input
     // pump and before anything in the scene reads it.
@@ -64,9 +67,10 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         }
     }
     setUpWorld(world, {.soundDevice = !o.headless});
-    if (o.level || !o.player.empty()) {
-        std::string error = "--level and --player need the game, and this build has none";
-        if (!takeChoices || !takeChoices(world, {o.level, o.player}, error)) {
+    if (o.level || !o.player.empty() || !o.arenaEnemy.empty() || o.arenaEnemies) {
+        std::string error = "--level, --player and the arena options need the game, and this build has none";
+        RunChoices choices{o.level, o.player, o.arenaEnemy, o.arenaEnemies, o.benchBrawl.has_value()};
+        if (!takeChoices || !takeChoices(world, choices, error)) {
             logError("sidebrawl: ", error);
             return 2;
         }

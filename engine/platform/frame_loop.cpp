@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/online/app_services.h"
+#include "engine/platform/frame_timer.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/element_point.h"
@@ -26,6 +27,15 @@ bool done(World& world, const Options& o, long frames, const Input& input) {
     if (o.frames && frames >= *o.frames) return true;
     if (o.seconds && world.time().realtimeSinceStartup + 1e-9 >= *o.seconds) return true;
     return false;
+}
+
+// The benchmark's one machine-readable line.
+void printBrawlLine(const Options& o, const FrameTimer& timer) {
+    FrameTimes t = timer.times();
+    const char* unit = o.headless ? "step" : "frame";
+    std::printf("BRAWL mode=%s n=%d %ss=%d %s_mean_us=%.1f %s_p95_us=%.1f\n", o.headless ? "headless" : "rendered",
+                *o.benchBrawl, unit, t.count, unit, t.meanUs, unit, t.p95Us);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -87,13 +97,21 @@ int runFrameLoop(World& world, const Options& o) {
     Options run = o;
     // A screenshot with no end given is taken after the first frame.
     if (!run.screenshot.empty() && !run.frames && !run.seconds) run.frames = 1;
+    // The benchmark steps one fixed step per frame, unpaced, and times each frame.
+    FrameTimer* timer = o.benchBrawl ? &FrameTimer::install(world) : nullptr;  // made at start-up
     long frames = 0;
     auto last = Clock::now();
     auto deadline = last;
     while (!done(world, run, frames, input)) {
         int rate = world.time().targetFrameRate;
         float period = rate > 0 ? 1.0f / float(rate) : 0.0f;
-        if (!window) {
+        if (timer) {
+            if (frames == kBrawlWarmUpFrames) timer->startMeasuring(!window);
+            timer->frameBegins();
+            float step = world.time().fixedDeltaTime;
+            world.frame(step > 0 ? step : 1.0f / 60.0f);
+            if (!window) timer->frameEnds();
+        } else if (!window) {
             // Headless runs step the clock at the target rate without waiting for it.
             world.frame(period > 0 ? period : 1.0f / 60.0f);
         } else {
@@ -120,6 +138,10 @@ int runFrameLoop(World& world, const Options& o) {
             log("Screenshot saved: ", run.screenshot);
         }
         window->swap();
+        if (timer) {
+            timer->frameEnds();
+            continue;
+        }
         // Vsync paces us when the display runs at the target rate; otherwise sleep,
         // keeping a steady beat and not trying to catch up after a stall.
         bool vsyncPaces = window->vsync() && rate > 0 && std::abs(window->refreshRate() - rate) <= 1;
@@ -132,6 +154,7 @@ int runFrameLoop(World& world, const Options& o) {
         }
     }
     if (window) window->detach();
+    if (timer) printBrawlLine(o, *timer);
     log("sidebrawl: ran ", frames, " frames");
     bool unreached = false;
     for (const FrameDump& d : run.dumpStateAt)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "engine/input/active_device.h"
 
@@ -16,6 +17,26 @@ bool parseNumber(const std::string& text, T& out) {
     const char* e = b + text.size();
     auto [p, ec] = std::from_chars(b, e, out);
     return ec == std::errc() && p == e;
+}
+
+// The arena options belong to the Arena scene; the benchmark runs it for a count of
+// frames of its own.
+void checkArenaOptions(ParseResult& r) {
+    Options& o = r.options;
+    if (o.benchBrawl) {
+        if (!o.scene.empty() && o.scene != "Arena")
+            r.errors.push_back("--bench-brawl runs the Arena scene, not '" + o.scene + "'; drop --scene");
+        if (o.arenaEnemies) r.errors.push_back("--bench-brawl N gives the number of enemies; drop --arena-enemies");
+        if (o.frames || o.seconds)
+            r.errors.push_back("--bench-brawl runs " + std::to_string(kBrawlWarmUpFrames + kBrawlMeasuredFrames) +
+                               " frames of its own; drop --frames and --seconds");
+        o.scene = "Arena";
+        o.arenaEnemies = o.benchBrawl;
+        o.frames = kBrawlWarmUpFrames + kBrawlMeasuredFrames;
+    } else if ((!o.arenaEnemy.empty() || o.arenaEnemies) && o.scene != "Arena") {
+        r.errors.push_back(std::string(o.arenaEnemies ? "--arena-enemies" : "--arena-enemy") +
+                           " is for the Arena scene only; add --scene Arena");
+    }
 }
 
 }  // namespace
@@ -41,7 +62,11 @@ std::string usageText() {
            "  --dump-state-at FRAME:FILE  write the state dump at the end of frame FRAME (repeatable)\n"
            "  --level N           start with level id N current, as the level selection would\n"
            "  --player NAME       play the character Characters/NAME, as the character selection would\n"
-           "  --remote-config FILE  take the remote configuration values from a JSON file\n";
+           "  --remote-config FILE  take the remote configuration values from a JSON file\n"
+           "  --arena-enemy NAME  the Arena scene's enemies are Characters/Enemies/NAME\n"
+           "  --arena-enemies N   the Arena scene makes N enemies (0 to 2000)\n"
+           "  --bench-brawl N     time the Arena with N enemies (--headless: the fixed step without\n"
+           "                      drawing; else the whole drawn frame), print one BRAWL line, exit\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -156,10 +181,26 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 if (!std::filesystem::is_regular_file(*v, ec)) r.errors.push_back("--remote-config expects a file, got '" + *v + "'");
                 else o.remoteConfig = *v;
             }
+        } else if (a == "--arena-enemy") {
+            if (auto v = value("an enemy name")) {
+                if (v->empty()) r.errors.push_back("--arena-enemy expects an enemy name, got an empty text");
+                else o.arenaEnemy = *v;
+            }
+        } else if (a == "--arena-enemies" || a == "--bench-brawl") {
+            if (auto v = value("a number of enemies")) {
+                int n = 0;
+                int least = a == "--bench-brawl" ? 1 : 0;
+                if (parseNumber(*v, n) && n >= least && n <= kArenaMaxEnemies)
+                    (a == "--bench-brawl" ? o.benchBrawl : o.arenaEnemies) = n;
+                else
+                    r.errors.push_back(a + " expects a number of enemies from " + std::to_string(least) + " to " +
+                                       std::to_string(kArenaMaxEnemies) + ", got '" + *v + "'");
+            }
         } else {
             r.errors.push_back("unknown option '" + a + "' (see --help)");
         }
     }
+    checkArenaOptions(r);
     return r;
 }
 

@@ -33,7 +33,15 @@ struct Options {
     std::optional<int> level;        // the current level id for the run
     std::string player;              // the chosen character (a template under Characters/)
     std::string remoteConfig;        // a JSON file of remote configuration values
+    std::string arenaEnemy;          // the arena's enemy (a template under Characters/Enemies/)
+    std::optional<int> arenaEnemies; // how many enemies the arena makes
+    std::optional<int> benchBrawl;   // time the brawl arena with this many enemies, print one line
 };
+
+// The brawl benchmark's frames: warm-up first, then the measured ones.
+inline constexpr int kBrawlWarmUpFrames = 60;
+inline constexpr int kBrawlMeasuredFrames = 600;
+inline constexpr int kArenaMaxEnemies = 2000;
 
 struct ParseResult {
     Options options;

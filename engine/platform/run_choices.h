@@ -1,7 +1,7 @@
 #pragma once
 // What the command line may choose for a run as the game's menus would (the current
-// level, the character). The game says how it takes them; the app hands them over
-// before the first scene loads.
+// level, the character), and what the developer arena is to hold. The game says how it
+// takes them; the app hands them over before the first scene loads.
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +13,9 @@ class World;
 struct RunChoices {
     std::optional<int> level;  // a level id
     std::string player;        // a character's name
+    std::string arenaEnemy;    // an enemy's name
+    std::optional<int> arenaEnemies;
+    bool benchmark = false;    // a timed run of the arena
 };
 
 // False with `error` naming the option and what is wrong with its value.
