@@ -10,6 +10,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_body.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 
 using namespace sb;
 
@@ -167,5 +169,75 @@ void BM_PlayerStepBesideStatics(benchmark::State& state) {
     for (auto _ : state) world.frame(0.02f);
 }
 BENCHMARK(BM_PlayerStepBesideStatics)->Arg(0)->Arg(512)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A small drawn model on each unit: a body part and two limbs below it.
+void addModels(World& world) {
+    for (SceneObject* u : std::vector<SceneObject*>(world.roots())) {
+        if (u->name() != "Unit") continue;
+        SceneObject* torso = world.create("Torso", u);
+        torso->setLocalPosition({0, 1, 0});
+        torso->add<MeshRenderer>();
+        for (float side : {-0.2f, 0.2f}) {
+            SceneObject* leg = world.create("Leg", torso);
+            leg->setLocalPosition({side, -0.5f, 0});
+            leg->add<MeshRenderer>();
+        }
+    }
+    world.create("Camera")->add<Camera>()->object().setPosition({0, 5, -40});
+}
+
+void setInterpolation(World& world, bool on) {
+    for (SceneObject* u : world.roots())
+        if (auto* body = u->get<PhysicsBody>()) body->interpolate = on;
+}
+
+// Frames at 60 Hz over steps at 50 Hz, 500 units walking, drawn between their steps
+// or not (second argument); with the third, each unit has a small model that the
+// headless renderer gathers every frame.
+void BM_UnitsFramesDrawnBetweenSteps(benchmark::State& state) {
+    World world;
+    world.time().fixedDeltaTime = 0.02f;
+    const bool interpolate = state.range(1) != 0, drawn = state.range(2) != 0;
+    makeUnits(world, int(state.range(0)), Probes::Checks);
+    setInterpolation(world, interpolate);
+    if (drawn) addModels(world);
+    world.runFrames(60, 1.0f / 60);
+    uint64_t before = bench::allocations();
+    for (auto _ : state) world.frame(1.0f / 60);
+    state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(state.iterations());
+    state.SetLabel(std::string(interpolate ? "drawn between steps" : "drawn at steps") + (drawn ? ", rendered" : ""));
+}
+BENCHMARK(BM_UnitsFramesDrawnBetweenSteps)->ArgsProduct({{500}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The frame alone, without steps (paused after walking), so that what drawing 500
+// moving bodies between their steps adds stands out from the steps. Third argument:
+// 0 upright units, 1 turning ones (the rotation is interpolated too), 2 upright ones
+// with models the headless renderer gathers.
+void BM_UnitsPausedFrame(benchmark::State& state) {
+    World world;
+    world.time().fixedDeltaTime = 0.02f;
+    const bool interpolate = state.range(1) != 0;
+    const int mode = int(state.range(2));
+    makeUnits(world, int(state.range(0)), Probes::None);
+    setInterpolation(world, interpolate);
+    for (SceneObject* u : world.roots())
+        if (auto* body = u->get<PhysicsBody>(); body && mode == 1) {
+            body->setFreezeRotation(true, false, true);
+            body->setAngularVelocity({0, 2, 0});
+        }
+    if (mode == 2) addModels(world);
+    world.runFrames(61, 1.0f / 60);
+    world.time().timeScale = 0;
+    uint64_t before = bench::allocations();
+    for (auto _ : state) world.frame(1.0f / 60);
+    state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(state.iterations());
+    const char* modes[] = {"", ", turning", ", rendered"};
+    state.SetLabel(std::string(interpolate ? "drawn between steps" : "drawn at steps") + modes[mode]);
+}
+BENCHMARK(BM_UnitsPausedFrame)->ArgsProduct({{500}, {0, 1}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -159,6 +159,12 @@ Mat4 SceneObject::localToWorld() const {
     return parent_ ? parent_->localToWorld() * m : m;
 }
 
+Mat4 SceneObject::drawnToWorld() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o->hasDrawOffset_) return o->drawOffset_.apply(localToWorld());
+    return localToWorld();
+}
+
 Vec3 SceneObject::position() const {
     return parent_ ? parent_->localToWorld().transformPoint(localPosition_) : localPosition_;
 }

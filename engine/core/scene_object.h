@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/draw_offset.h"
 #include "engine/core/math.h"
 #include "engine/core/message.h"
 #include "engine/core/object.h"
@@ -84,6 +85,17 @@ public:
     Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().transformPoint(world); }
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+    // Drawing only: a move on top of this object's placement and its subtree's, which
+    // neither marks the object changed nor reaches logic, queries or the state dump.
+    void setDrawOffset(const DrawOffset& offset) {
+        drawOffset_ = offset;
+        hasDrawOffset_ = true;
+    }
+    void clearDrawOffset() { hasDrawOffset_ = false; }
+    bool hasOwnDrawOffset() const { return hasDrawOffset_; }
+    // Where the renderer puts this object: its placement under the nearest draw offset,
+    // its own or an ancestor's.
+    Mat4 drawnToWorld() const;
     // On its world's list of changed objects (see World::changedObjects).
     bool listedChanged() const { return changed_; }
     // Puts this object on its world's list of changed objects, once until the list is
@@ -143,6 +155,8 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    DrawOffset drawOffset_;
+    bool hasDrawOffset_ = false;
     bool changed_ = false;
     size_t changedSlot_ = 0;  // index in the world's list of changed objects
     int followedBelow_ = 0;

@@ -335,10 +335,16 @@ void World::frame(float realDelta) {
     runDelayedCalls();
     runHooks(Phase::Animation);
     runPass(lateUpdaters_, &Component::lateUpdate);
+    runHooks(Phase::Interpolation);
     runHooks(Phase::Render);
     routines_.resumeEndOfFrame();
     runDeferredDestruction();
     runHooks(Phase::FrameEnd);
+}
+
+float World::fixedStepFraction() const {
+    const float step = time_.fixedDeltaTime;
+    return step > 0 ? std::clamp(float(fixedAccumulator_ / step), 0.0f, 1.0f) : 1.0f;
 }
 
 void World::runFrames(int frames, float frameSeconds) {

@@ -7,7 +7,7 @@
 //     most maxFixedStepsPerFrame): starts, fixed updates, physics step hooks,
 //     trigger hooks, routines waiting for a fixed step
 //   starts, updates, routines waiting for a frame, time or a condition, due delayed calls
-//   animation hooks, late updates, render hooks
+//   animation hooks, late updates, interpolation hooks, render hooks
 //   routines waiting for the end of the frame, deferred destruction, frame end hooks
 #include <functional>
 #include <memory>
@@ -24,7 +24,8 @@
 
 namespace sb {
 
-enum class Phase { FrameStart, PhysicsStep, Triggers, Animation, Render, FrameEnd };
+// Interpolation hooks set where things are drawn between fixed steps (draw offsets).
+enum class Phase { FrameStart, PhysicsStep, Triggers, Animation, Interpolation, Render, FrameEnd };
 
 class World {
 public:
@@ -77,6 +78,10 @@ public:
     template <class T> T& setService(std::unique_ptr<T> s);
 
     RoutineScheduler& routines() { return routines_; }
+
+    // Game time accumulated since the last fixed step, in fixed steps (0 to 1): how far
+    // drawing is between the poses of the last two steps.
+    float fixedStepFraction() const;
 
     // Objects whose placement, scale, layer or parent were written since the last
     // clearChanged(), each once, among those with followed objects at or below them

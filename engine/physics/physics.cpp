@@ -32,6 +32,7 @@ Physics::Impl::~Impl() {
 Physics::Physics(World& world) : impl_(std::make_unique<Impl>(world)) {
     world.addHook(Phase::PhysicsStep, [this] { impl_->step(impl_->world.time().fixedDeltaTime); }, this);
     world.addHook(Phase::Triggers, [this] { impl_->dispatchTriggers(); }, this);
+    world.addHook(Phase::Interpolation, [this] { impl_->interpolate(); }, this);
 }
 
 Physics::~Physics() { impl_->world.removeHooks(this); }

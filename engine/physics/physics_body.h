@@ -20,6 +20,9 @@ public:
     bool freezeRotationX = false;
     bool freezeRotationY = false;
     bool freezeRotationZ = false;
+    // Drawn between its last two steps, so it moves evenly at any frame rate; logic
+    // still sees where the last step put it. Kinematic bodies are drawn where code puts them.
+    bool interpolate = true;
 
     template <class Visit> void fields(Visit& v) {
         v("mass", mass);
@@ -30,6 +33,7 @@ public:
         v("freezeRotationX", freezeRotationX);
         v("freezeRotationY", freezeRotationY);
         v("freezeRotationZ", freezeRotationZ);
+        v("interpolate", interpolate);
     }
 
     // World units per second. Kept while the body is out of the world.

@@ -116,8 +116,9 @@ RenderFrame Renderer::buildFrame() const {
         if (!mesh || mesh->indices.empty()) continue;
         const SceneObject& o = r->object();
         const Material& m = r->currentMaterial();
-        RenderFrame::Item item{mesh, &m, o.localToWorld(), r->castShadows, Vec3::dot(o.position() - camPos, camFwd),
-                               r->sortingOrder};
+        const Mat4 model = o.drawnToWorld();
+        const Vec3 at = model.transformPoint({});
+        RenderFrame::Item item{mesh, &m, model, r->castShadows, Vec3::dot(at - camPos, camFwd), r->sortingOrder};
         (m.blend == BlendMode::Transparent ? f.transparent : f.opaque).push_back(item);
     }
     std::stable_sort(f.transparent.begin(), f.transparent.end(), [](const RenderFrame::Item& a, const RenderFrame::Item& b) {

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
 #include "engine/core/resources.h"
+#include "engine/core/template_names.h"
 #include "engine/core/scene_manager.h"
 #include "game/bootstrap/game_manager.h"
 #include "game/frame/global_game_settings.h"
@@ -32,27 +33,6 @@ int levelCount() {
     return 0;
 }
 
-// The characters' names: the templates under Characters/, the overlay's too.
-std::string characterNames() {
-    std::vector<std::string> names;
-    for (const std::string& dir : {sb::contentOverlayDir(), sb::contentDir()}) {
-        std::error_code ec;
-        if (dir.empty() || !std::filesystem::is_directory(dir + "/Characters", ec)) continue;
-        for (const auto& e : std::filesystem::directory_iterator(dir + "/Characters", ec)) {
-            std::string name = e.path().filename().string();
-            if (!name.ends_with(".json") || name.ends_with(".clip.json")) continue;
-            name.resize(name.size() - 5);
-            if (sb::Resources::load<sb::ObjectTemplate>("Characters/" + name) &&
-                std::find(names.begin(), names.end(), name) == names.end())
-                names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end());
-    std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-    return out.empty() ? "none" : out;
-}
-
 }  // namespace
 
 bool takeRunChoices(sb::World& world, std::optional<int> level, const std::string& playerName, std::string& error) {
@@ -69,7 +49,7 @@ bool takeRunChoices(sb::World& world, std::optional<int> level, const std::strin
         player = sb::Resources::load<sb::ObjectTemplate>("Characters/" + playerName);
         if (!player) {
             error = "--player " + playerName + ": no character of that name (Characters/" + playerName +
-                    " is no object template); characters: " + characterNames();
+                    " is no object template); characters: " + sb::templateNamesIn("Characters");
             return false;
         }
     }

@@ -44,6 +44,9 @@ BodyState& Physics::Impl::bodyState(PhysicsBody& b) {
 static void setBodyTransform(BodyState& b) {
     b.lastPos = b.object->position();
     b.lastRot = b.object->rotation();
+    // Placed by code: drawn there at once, not slid there from the last step.
+    b.stepFromPos = b.lastPos;
+    b.stepFromRot = b.lastRot;
     btTransform t = bt(b.lastPos, b.lastRot) * b.offset;
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
@@ -141,6 +144,7 @@ void Physics::Impl::disableBody(PhysicsBody& p) {
     b->inWorld = false;
     b->object->addFollowed(-1);
     std::erase(bodies, b);
+    b->object->clearDrawOffset();
     // Also those moved out from under it since the last step.
     for (ColliderState* c : std::vector<ColliderState*>(colliders))
         if (c->body == b) place(*c);

@@ -83,6 +83,11 @@ struct Physics::Impl {
     void syncSettings();
     void step(float dt);
 
+    // Drawing between steps (interpolation.cpp)
+    // Each moving dynamic body's object is drawn at the pose the fixed-step fraction
+    // puts between its last two; the rest are drawn where they are.
+    void interpolate();
+
     // Trigger entries (triggers.cpp)
     void dispatchTriggers();
     bool stillTouching(const Ref<Collider>& a, const Ref<Collider>& b) const;

@@ -61,6 +61,9 @@ struct BodyState : Proxy {
     bool inWorld = false;
     Vec3 lastPos;
     Quat lastRot;
+    // Where the last step started: drawing goes from here to the last pose.
+    Vec3 stepFromPos;
+    Quat stepFromRot;
     // As last applied to Bullet.
     float mass = 1;
     bool kinematic = false, gravity = true, fx = false, fy = false, fz = false;

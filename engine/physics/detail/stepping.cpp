@@ -57,6 +57,8 @@ void Physics::Impl::step(float dt) {
     syncSettings();
     syncChanges();
     for (BodyState* b : bodies) {
+        b->stepFromPos = b->lastPos;
+        b->stepFromRot = b->lastRot;
         if (b->kinematic) continue;
         const PhysicsBody& p = *b->owner;
         if (p.drag > 0) b->rb->setLinearVelocity(b->rb->getLinearVelocity() / (1 + p.drag * dt));

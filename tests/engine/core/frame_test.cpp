@@ -31,7 +31,8 @@ TEST(Frame, PhasesRunInOrder) {
     World world;
     for (auto [phase, name] : {std::pair{Phase::FrameStart, "frame start"}, {Phase::PhysicsStep, "physics"},
                                {Phase::Triggers, "triggers"}, {Phase::Animation, "animation"},
-                               {Phase::Render, "render"}, {Phase::FrameEnd, "frame end"}})
+                               {Phase::Interpolation, "interpolation"}, {Phase::Render, "render"},
+                               {Phase::FrameEnd, "frame end"}})
         world.addHook(phase, [n = std::string(name)] { trace().push_back(n); });
     auto* p = world.create("p")->add<PhaseProbe>();
     world.frame(0.02f);  // starts the probe
@@ -41,7 +42,7 @@ TEST(Frame, PhasesRunInOrder) {
     world.frame(0.02f);
     std::vector<std::string> expected{"frame start", "fixedUpdate", "physics", "triggers", "routine fixed",
                                       "update", "routine frame", "delayed call", "animation", "lateUpdate",
-                                      "render", "routine end", "frame end"};
+                                      "interpolation", "render", "routine end", "frame end"};
     EXPECT_EQ(trace(), expected);
 }
 
