@@ -5,6 +5,7 @@
 // the hits they take. Animation events are called by hand where a test needs them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,7 @@ struct PlayerCombatFixture : testing::Test {
     }
 
     // Built whole, then a few frames to wake and settle on the floor.
-    void makePlayer(int hp = 100) {
+    void makePlayer(int hp = 100, const std::function<void(PlayerCombat&)>& tune = {}) {
         {
             sb::World::BuildScope build(world);
             player = world.create("Player");
@@ -97,6 +98,7 @@ struct PlayerCombatFixture : testing::Test {
             pc->GroundKickData = playerAttack("GroundKick");
             pc->RunningPunch = playerAttack("RunningPunch");
             pc->RunningKick = playerAttack("RunningKick");
+            if (tune) tune(*pc);
             rb = player->add<sb::PhysicsBody>();
             rb->setFreezeRotation(true, true, true);
             player->add<sb::CapsuleCollider>()->center = {0, 1, 0};
