@@ -54,6 +54,7 @@ struct WindowCase {
     int framesAfterStart;
     const char* next;
 };
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.framesAfterStart << " frames"; }
 struct ComboWindow : PlayerAttackTest, testing::WithParamInterface<WindowCase> {};
 
 // The window is 0.3 + 0.5 s from the start of the punch.
@@ -111,6 +112,9 @@ struct OnHitCase {
     const char* queued;  // what the press during the first punch starts at Ready
     const char* next;    // a press after that, inside the window
 };
+void PrintTo(const OnHitCase& c, std::ostream* os) {
+    *os << "continueOnHit " << c.continueOnHit << ", blow lands " << c.blowLands;
+}
 struct ComboOnHit : PlayerAttackTest, testing::WithParamInterface<OnHitCase> {};
 
 TEST_P(ComboOnHit, AMissedBlowEndsTheChainOnlyWhenCombosGoOnByHits) {
@@ -140,6 +144,7 @@ struct ChangeCase {
     const char* kick;
     const char* counter;
 };
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << "reset " << c.reset; }
 struct ComboChange : PlayerAttackTest, testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(ComboChange, AKickAfterAPunchRestartsTheChainWhenAsked) {
@@ -163,6 +168,7 @@ struct SpecialCase {
     UNITSTATE attackState;
     bool empty;
 };
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
 struct SpecialAttack : PlayerAttackTest, testing::WithParamInterface<SpecialCase> {};
 
 // An empty running or ground record switches that attack off and still takes the press:
@@ -257,6 +263,7 @@ struct NearbyCase {
     std::vector<NearbyEnemy> enemies;
     bool down;
 };
+void PrintTo(const NearbyCase& c, std::ostream* os) { *os << c.name; }
 struct NearbyDown : PlayerAttackTest, testing::WithParamInterface<NearbyCase> {};
 
 TEST_P(NearbyDown, TakesOnlyTheNearestFacedEnemyInsideTheReach) {

@@ -41,6 +41,7 @@ struct CounterCase {
     int count;                // hitKnockDownCount afterwards
     UNITSTATE after;
 };
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.name; }
 struct HitCounter : PlayerDefenceTest, testing::WithParamInterface<CounterCase> {};
 
 TEST_P(HitCounter, QuickHitsKnockDownAndAPauseRestartsTheCount) {
@@ -75,6 +76,7 @@ struct BlockCase {
     bool overrides;
     bool blocked;
 };
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 struct Blocking : PlayerDefenceTest, testing::WithParamInterface<BlockCase> {};
 
 TEST_P(Blocking, DefendingBlocksFromTheFrontAndFromBehindOnlyWhenSet) {
@@ -138,6 +140,7 @@ struct KnockdownCase {
     float attackerX;
     DIRECTION facingBefore;
 };
+void PrintTo(const KnockdownCase& c, std::ostream* os) { *os << c.name; }
 struct Knockdown : PlayerDefenceTest, testing::WithParamInterface<KnockdownCase> {};
 
 TEST_P(Knockdown, SendsThePlayerAwayFromTheInflictorFacingItAndStandsUp) {
@@ -183,9 +186,6 @@ INSTANTIATE_TEST_SUITE_P(Sides, Knockdown,
                                          KnockdownCase{"InflictorOnTheOtherSide", -2, DIRECTION::Left}),
                          [](const testing::TestParamInfo<KnockdownCase>& i) { return std::string(i.param.name); });
 
-struct AirCase {
-    bool invulnerable;
-};
 struct AirHit : PlayerDefenceTest, testing::WithParamInterface<bool> {};
 
 TEST_P(AirHit, AHitInTheAirKnocksDownUnlessJumpsAreInvulnerable) {
