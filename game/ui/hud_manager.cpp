@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/enemies/enemy_actions.h"
+#include "game/units/player_combat.h"
 
 [[maybe_unused]] static const auto hudManagerType = sb::registerComponent<HUDManager>("HUDManager");
 
@@ -48,9 +49,15 @@ void HUDManager::onEnable() {
     // may be left on from before: the combo counter would otherwise stay for good.
     if (hitText) deactivate(&hitText->object());
     EnemyActions::OnKnockDown(world()).subscribe(this, &HUDManager::OnKnockDown);
+    PlayerCombat::OnComboHit(world()).subscribe(this, &HUDManager::OnComboHit);
+    PlayerCombat::OnPlayerDefeated(world()).subscribe(this, &HUDManager::OnPlayerDefeated);
 }
 
-void HUDManager::onDisable() { EnemyActions::OnKnockDown(world()).unsubscribe(this); }
+void HUDManager::onDisable() {
+    EnemyActions::OnKnockDown(world()).unsubscribe(this);
+    PlayerCombat::OnComboHit(world()).unsubscribe(this);
+    PlayerCombat::OnPlayerDefeated(world()).unsubscribe(this);
+}
 
 void HUDManager::EnableText(sb::SceneObject* obj) {
     if (!obj) return;  // reported at creation
@@ -64,3 +71,11 @@ sb::Routine HUDManager::SwitchOffLater(sb::ObjectRef obj) {
 }
 
 void HUDManager::OnKnockDown(sb::SceneObject*) { EnableText(knockDownText.get()); }
+
+void HUDManager::OnComboHit(const std::string& caption) {
+    if (!hitText) return;
+    hitText->setText(caption);
+    EnableText(&hitText->object());
+}
+
+void HUDManager::OnPlayerDefeated(sb::SceneObject*) { EnableText(defeatedText.get()); }

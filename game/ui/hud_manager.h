@@ -1,6 +1,7 @@
 #pragma once
 // The HUD's coin read-out and its three short-lived notices: an enemy knocked down,
 // the player defeated, and the combo counter. Each notice switches itself off again.
+// It shows them on the enemies' and the player's world events while it is enabled.
 #include <string>
 
 #include "engine/core/component.h"
@@ -37,4 +38,6 @@ public:
 private:
     sb::Routine SwitchOffLater(sb::ObjectRef obj);
     void OnKnockDown(sb::SceneObject* enemy);
+    void OnComboHit(const std::string& caption);
+    void OnPlayerDefeated(sb::SceneObject* player);
 };
