@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/dump_reading.h"
+#include "support/empty_street.h"
 #include "support/run_app.h"
 #include "support/scratch_dir.h"
 
@@ -23,7 +24,7 @@ TEST(StateDumpApp, DumpsAtTheAskedFramesShowClocksMotionAnimationSoundAndLog) {
     test::AppRun r = test::runApp("--headless --scene 01_Game --seed 1 --frames 150 --data-dir " + dir.file("data") +
                                   " --script " + script + " --dump-state-at 60:" + dir.file("at60.json") +
                                   " --dump-state-at 150:" + dir.file("at150.json") + " --dump-state " +
-                                  dir.file("end.json"));
+                                  dir.file("end.json") + test::emptyStreetOption(dir));
     ASSERT_EQ(r.code, 0) << r.output;
     json walking = dir.json("at60.json"), still = dir.json("at150.json"), end = dir.json("end.json");
     ASSERT_FALSE(walking.is_discarded());

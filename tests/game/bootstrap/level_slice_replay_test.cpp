@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/empty_street.h"
 #include "support/run_app.h"
 #include "support/scratch_dir.h"
 
@@ -56,7 +57,8 @@ TEST(LevelSliceReplay, WalkRunJumpEndsWhereTheSpeedsTakeThePlayer) {
         std::ofstream(scratch.file("walk_run_jump.txt")) << kWalkRunJump << c.quitAt << "  quit\n";
         const std::string dump = scratch.file("state.json");
         test::AppRun r = test::runApp("--headless --scene 01_Game --seed 3 --data-dir " + scratch.file("data") +
-                                      " --script " + scratch.file("walk_run_jump.txt") + " --dump-state " + dump);
+                                      " --script " + scratch.file("walk_run_jump.txt") + " --dump-state " + dump +
+                                      test::emptyStreetOption(scratch));
         ASSERT_EQ(r.code, 0) << r.output;
         EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
 
