@@ -167,19 +167,19 @@ void punchClips() {
         dip.legL = planted(-1, 0.16f);
         Pose strike = g;
         strike.hips = {0, 0.9f, 0.14f};
-        strike.spine = {-10, -32, 0};
-        strike.head = {-22, 22, 0};
+        strike.spine = {6, -34, 0};
+        strike.head = {-12, 24, 0};
         strike.shoulderL = {-40, 0, -22};
         strike.elbowL = {-120, 0, 0};
-        strike.shoulderR = {-168, 0, -5};
-        strike.elbowR = {-38, 0, 0};
+        strike.shoulderR = {-128, 0, -5};
+        strike.elbowR = {-78, 0, 0};
         strike.legL = planted(-1, 0.16f);
         strike.legR = planted(1, -0.15f, -20);
         Pose top = strike;
         top.hips = {0, 0.91f, 0.13f};
-        top.spine = {-14, -36, 0};
-        top.shoulderR = {-175, 0, -8};
-        top.elbowR = {-50, 0, 0};
+        top.spine = {-4, -38, 0};
+        top.shoulderR = {-150, 0, -8};
+        top.elbowR = {-62, 0, 0};
         attack("punch3",
                "Uppercut: a deep dip with the rear fist hanging low, then the body rises onto the toes "
                "and the fist swings up through the chin at 0.25 s; a slow settle.",
@@ -398,14 +398,15 @@ void groundClips() {
         raise.legL = planted(-1, 0.1f);
         raise.legR = posed({-105, 0, 0}, {120, 0, 0}, {10, 0, 0});
         Pose stomp = raise;
-        stomp.hips = {0, 0.8f, 0.06f};
-        stomp.spine = {14, -10, 0};
-        stomp.head = {30, 10, 0};
-        stomp.shoulderL = {-70, 0, -25};
+        stomp.hips = {0, 0.76f, 0.04f};
+        stomp.spine = {22, -10, 0};
+        stomp.head = {36, 10, 0};
+        stomp.shoulderL = {-75, 0, -25};
         stomp.elbowL = {-80, 0, 0};
-        stomp.shoulderR = {10, 0, 30};
-        stomp.elbowR = {-90, 0, 0};
-        stomp.legR = posed({-42, 0, 0}, {8, 0, 0}, {30, 0, 0});
+        stomp.shoulderR = {20, 0, 30};
+        stomp.elbowR = {-80, 0, 0};
+        stomp.legL = planted(-1, -0.08f);
+        stomp.legR = posed({-62, 0, 0}, {22, 0, 0}, {20, 0, 0});
         attack("ground_kick",
                "Ground kick: the rear knee comes up high, then the heel stamps down onto the enemy lying in "
                "front at 0.22 s with the weight dropping behind it; back into the guard.",
@@ -444,10 +445,10 @@ void reactionClips() {
         snap.hips = {0, 0.88f, -0.08f};
         snap.spine = {-14, -4, 6};
         snap.head = {-32, 20, 10};
-        snap.shoulderL = {-40, 0, -28};
-        snap.elbowL = {-70, 0, 0};
-        snap.shoulderR = {-20, 0, 32};
-        snap.elbowR = {-80, 0, 0};
+        snap.shoulderL = {-22, 0, -35};
+        snap.elbowL = {-50, 0, 0};
+        snap.shoulderR = {-5, 0, 38};
+        snap.elbowR = {-60, 0, 0};
         Clip c;
         c.name = "hit1";
         c.comment = "Flinch from a blow to the face: the head snaps back, the guard flies open. It starts "
