@@ -2,6 +2,7 @@
 // its buttons as a player would.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,9 +34,10 @@ std::string readContent(const std::string& rel) {
     return text.str();
 }
 
-// The real interface template next to settings and scenes of our own.
+// The real interface template and its pictures next to settings and scenes of our own.
 struct InterfaceContent : sbtest::TempContent {
-    explicit InterfaceContent(const std::string& ui) {
+    InterfaceContent(const std::string& ui, const std::string& shipped) {
+        std::filesystem::copy(shipped + "/ui", file("ui"), std::filesystem::copy_options::recursive);
         write("UI.json", ui);
         write("GameSettings.json", R"({"type": "GameSettings", "fields": {"timeScale": 0.8}})");
         write("build.json", R"({"scenes": ["Scenes/00_MainMenu", "Scenes/01_Game"]})");
@@ -46,8 +48,9 @@ struct InterfaceContent : sbtest::TempContent {
 
 class UITemplateTest : public testing::Test {
 protected:
+    std::string shipped = sb::contentDir();
     std::string uiJson = readContent("UI.json");
-    InterfaceContent content{uiJson};
+    InterfaceContent content{uiJson, shipped};
     sb::World world;
     sb::LogCapture log;
     sb::SceneObject* root = nullptr;
