@@ -39,7 +39,7 @@ void UIHUDHealthBar::start() {
     if (!isPlayer) invoke("HideOnDestroy", time().deltaTime);
     if (isPlayer) SetPlayerPortraitAndName();
     gameSettings = GameSettings::Load();
-    if (!gameSettings)
+    if (!gameSettings && isPlayer)
         sb::logError("UIHUDHealthBar on '", object().path(), "': no settings asset at \"GameSettings\"; closing the video offer resumes at time scale 1");
 }
 
