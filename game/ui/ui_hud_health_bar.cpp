@@ -49,6 +49,7 @@ void UIHUDHealthBar::SetPlayerPortraitAndName() {
     if (players.empty()) return;
     const HealthSystem* health = players.front()->get<HealthSystem>();
     if (!health) return;
+    shownPlayer_ = players.front();
     playerPortrait->setOverrideSprite(health->HUDPortrait.shared());
     if (nameField) nameField->setText(health->PlayerName);
 }
@@ -56,7 +57,14 @@ void UIHUDHealthBar::SetPlayerPortraitAndName() {
 void UIHUDHealthBar::UpdateHealth(float percentage, sb::SceneObject* go) {
     if (!go) return;
     if (isPlayer) {
-        if (!go->compareTag("Player") || !HpSlider) return;
+        if (!go->compareTag("Player")) return;
+        // The interface outlives scenes: a player made by a later scene (another
+        // character, perhaps) brings its own portrait and name.
+        if (shownPlayer_.get() != go) {
+            shownPlayer_ = go;
+            SetPlayerPortraitAndName();
+        }
+        if (!HpSlider) return;
         HpSlider->setValue(percentage);
         if (HpSlider->value() < 0.5f && !isRewardedPanelShown && RewardedVideo::AnyReady(world())) {
             isRewardedPanelShown = true;

@@ -114,6 +114,19 @@ TEST_F(HealthBarTest, WithoutAPlayerThePortraitAndNameStayAsTheContentSetThemAnd
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
+TEST_F(HealthBarTest, APlayerMadeLaterBringsItsOwnPortraitAndName) {
+    steps(2);
+    world.destroyImmediate(targetObject);  // the scene is left; the interface stays
+    sb::SceneObject* next = world.create("Player2");
+    next->setTag("Player");
+    auto* health = next->add<HealthSystem>();
+    health->PlayerName = "Mara";
+    health->HUDPortrait = sb::AssetRef<sb::ui::Sprite>(std::make_shared<sb::ui::Sprite>());
+    steps(1);  // its start announces its health
+    EXPECT_EQ(playerBar.name->text(), "Mara");
+    EXPECT_EQ(portrait->overrideSprite(), health->HUDPortrait.get());
+}
+
 TEST_F(HealthBarTest, TheEnemyBarFollowsTheLastEnemyHit) {
     EnemyAI* vince = enemy("Vince", {1, 0, 0}, 10);
     EnemyAI* rico = enemy("Rico", {1.5f, 0, 1}, 20);
