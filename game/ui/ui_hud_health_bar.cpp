@@ -35,12 +35,14 @@ void UIHUDHealthBar::onDisable() {
 }
 
 void UIHUDHealthBar::start() {
-    // One frame on, so the enemy bar starts hidden whatever the content left showing.
-    if (!isPlayer) invoke("HideOnDestroy", time().deltaTime);
-    if (isPlayer) SetPlayerPortraitAndName();
+    if (isPlayer)
+        SetPlayerPortraitAndName();
+    else
+        invoke("HideOnDestroy", time().deltaTime);  // a frame on: hidden whatever the content left showing
     gameSettings = GameSettings::Load();
     if (!gameSettings && isPlayer)
-        sb::logError("UIHUDHealthBar on '", object().path(), "': no settings asset at \"GameSettings\"; closing the video offer resumes at time scale 1");
+        sb::logError("UIHUDHealthBar on '", object().path(),
+                     "': no settings asset at \"GameSettings\"; closing the video offer resumes at time scale 1");
 }
 
 void UIHUDHealthBar::SetPlayerPortraitAndName() {
@@ -114,7 +116,7 @@ void UIHUDHealthBar::HandleShowResult(ShowResult result) {
     switch (result) {
         case ShowResult::Finished:
             sb::log("The ad was successfully shown.");
-            // Every player's bar grants the reward, as a watched video does wherever it was started.
+            // A watched video rewards through every player's bar, whichever bar started it.
             for (UIHUDHealthBar* bar : world().findAllActive<UIHUDHealthBar>())
                 if (bar->isPlayer) bar->RewardUser();
             break;
