@@ -26,7 +26,8 @@ namespace {
 using namespace rig;
 
 constexpr float kReadyAfter = 0.1f;   // s from an attack's duration to its clip's Ready
-constexpr float kAttackFade = 0.04f;  // s into an attack; shorter than kReadyAfter
+constexpr float kAttackExit = 0.06f;  // s from an attack's end into locomotion, when no trigger waits
+constexpr float kAttackFade = 0.05f;  // s into an attack from a state without a late Ready
 
 std::vector<Clip> clips;
 float unused = 0;  // foot misses of poses mixed while defining clips; the written samples are checked
@@ -643,8 +644,7 @@ std::string controllerJson() {
          "// Written by tools/make_player_clips; change the tool, not this file.\n"
          "// A state that fades out still plays its events, so whatever interrupts an action (a hit,\n"
          "// a knock-down, death) cuts in without a fade: the interrupted blow neither lands nor\n"
-         "// reports ready afterwards. A chained attack fades in for less time than is left before\n"
-         "// the clip it replaces would report ready.\n";
+         "// reports ready afterwards; so does an attack out of another attack.\n";
     o << "{\n  \"parameters\": {\n";
     const char* plain[] = {"\"MovementSpeed\": 0.0", "\"isGrounded\": true",   "\"Falling\": false",
                            "\"Run\": false",         "\"JumpInProgress\": false", "\"JumpKickActive\": false",
@@ -694,8 +694,6 @@ std::string controllerJson() {
     any("StandUp", "[\"StandUp\", \"!Death\"]", 0.1f, false);
     any("Hit1", "[\"Hit1\", \"!Death\"]", 0, true);
     any("Hit2", "[\"Hit2\", \"!Death\"]", 0, true);
-    for (const Attack& a : kAttacks)
-        any(a.trigger, std::string("[\"") + a.trigger + "\", \"!Death\"]", kAttackFade, true);
 
     auto from = [&](const std::string& f, const std::string& to, const std::string& when, float exitTime,
                     float fade) {
@@ -705,6 +703,15 @@ std::string controllerJson() {
         if (fade > 0) line += ", \"fade\": " + num(fade);
         t.push_back(line + "}");
     };
+    // Attacks start from wherever the code may start one. Out of another attack they cut in:
+    // a clip left in a fade still plays, and the one left would report ready inside the new
+    // blow. Those clips end in the guard the next one starts from.
+    const char* calm[] = {"Locomotion", "Defend", "Land", "JumpUp", "Fall", "Hit1", "Hit2", "StandUp"};
+    for (const Attack& a : kAttacks) {
+        const std::string when = std::string("\"") + a.trigger + "\"";
+        for (const char* f : calm) from(f, a.trigger, when, 0, kAttackFade);
+        for (const Attack& b : kAttacks) from(b.trigger, a.trigger, when, 0, 0);
+    }
     from("Locomotion", "JumpUp", "\"JumpUp\"", 0, 0.05f);
     from("Land", "JumpUp", "\"JumpUp\"", 0, 0.05f);
     from("Locomotion", "Fall", "[\"Falling\", \"!isGrounded\"]", 0, 0.2f);  // walking off a ledge
@@ -720,7 +727,7 @@ std::string controllerJson() {
     // kick has begun.
     from("JumpKick", "Land", "[\"!JumpKickActive\", \"isGrounded\"]", 0, 0.05f);
     for (const Attack& a : kAttacks)
-        if (std::string(a.trigger) != "JumpKick") from(a.trigger, "Locomotion", "", 1, 0.1f);
+        if (std::string(a.trigger) != "JumpKick") from(a.trigger, "Locomotion", "", 1, kAttackExit);
     from("Hit1", "Locomotion", "", 1, 0.1f);
     from("Hit2", "Locomotion", "", 1, 0.1f);
     from("KnockDownEnd", "Lying", "", 1, 0.2f);
