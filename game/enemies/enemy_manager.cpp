@@ -26,7 +26,9 @@ void setTactic(sb::SceneObject& enemy, ENEMYTACTIC tactic) {
 
 EnemyManager& EnemyManager::of(sb::World& world) {
     if (auto* m = world.service<EnemyManager>()) return *m;
-    return world.setService(std::make_unique<EnemyManager>(world));
+    EnemyManager& m = world.setService(std::make_unique<EnemyManager>(world));
+    EnemyRoster::provide(world, &m);
+    return m;
 }
 
 EnemyManager* EnemyManager::find(const sb::World& world) { return world.service<EnemyManager>(); }
@@ -77,6 +79,11 @@ void EnemyManager::DisableAllEnemyAIs() {
 void EnemyManager::PlayerHasDied() {
     DisableAllEnemyAIs();
     enemyList.clear();
+}
+
+std::optional<UNITSTATE> EnemyManager::EnemyState(const sb::SceneObject& enemy) const {
+    if (const EnemyAI* ai = enemy.get<EnemyAI>()) return ai->enemyState;
+    return std::nullopt;
 }
 
 void EnemyManager::RemoveEnemyFromList(sb::SceneObject* g) {

@@ -5,10 +5,11 @@
 
 #include "engine/core/ref.h"
 #include "game/enemies/enemy_actions.h"
+#include "game/units/enemy_roster.h"
 
 namespace sb { class World; }
 
-class EnemyManager {
+class EnemyManager : public EnemyRoster {
 public:
     explicit EnemyManager(sb::World& world) : world_(world) {}
 
@@ -27,8 +28,11 @@ public:
     void setAgressive(sb::SceneObject* enemy);
     void ForceEnemyTactic(ENEMYTACTIC tactic);
     void DisableAllEnemyAIs();
-    void PlayerHasDied();
+    void PlayerHasDied() override;
     void RemoveEnemyFromList(sb::SceneObject* g);
+
+    std::span<const sb::ObjectRef> ActiveEnemies() const override { return activeEnemies; }
+    std::optional<UNITSTATE> EnemyState(const sb::SceneObject& enemy) const override;
 
 private:
     sb::World& world_;

@@ -76,6 +76,10 @@ void UIManager::CloseMenu(const std::string& name) {
             if (sb::SceneObject* panel = screen->UI_Gameobject.get()) panel->setActive(false);
 }
 
+void UIManager::FadeOut(float duration, float startDelay) {
+    if (UIFader* f = UI_fader.get()) f->Fade(UIFader::FADE::FadeOut, duration, startDelay);
+}
+
 void UIManager::DisableAllScreens() {
     const auto menus = UIMenus;
     for (const auto& screen : menus) {

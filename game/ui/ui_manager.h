@@ -11,10 +11,11 @@
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "game/frame/game_settings.h"
+#include "game/frame/screen_flow.h"
 #include "game/ui/ui_fader.h"
 #include "game/ui/ui_screen.h"
 
-class UIManager : public sb::Component {
+class UIManager : public sb::Component, public ScreenFlow {
 public:
     sb::Ref<UIFader> UI_fader;
     std::vector<std::shared_ptr<UI_Screen>> UIMenus;  // in content order; names may repeat
@@ -45,10 +46,12 @@ public:
 
     void awake() override;
 
-    void ShowMenu(const std::string& name, bool disableAllScreens, bool showFader);
+    void ShowMenu(const std::string& name, bool disableAllScreens, bool showFader) override;
     void ShowMenu(const std::string& name) { ShowMenu(name, true, true); }
     void CloseMenu(const std::string& name);
-    void DisableAllScreens();
+    void DisableAllScreens() override;
+    // Through UI_fader; nothing without one.
+    void FadeOut(float duration, float startDelay) override;
     // Some screen of that name is shown.
     bool IsShown(const std::string& name) const;
     void SetTouchScreenControls(const UI_Screen& UI);

@@ -14,6 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/physics/physics_body.h"
+#include "engine/physics/collider.h"
 #include "game/frame/input_manager.h"
 #include "game/units/damage_object.h"
 #include "game/units/unit_animator.h"
@@ -153,7 +154,6 @@ public:
     // The player's object, when its death shows the defeat text.
     static sb::Event<sb::SceneObject*>& OnPlayerDefeated(sb::World& world);
 
-    void awake() override;
     void onEnable() override;
     void start() override;
     void update() override;
@@ -174,7 +174,7 @@ public:
     bool IsGrounded();
     void TurnToDir(DIRECTION dir);
     void SetVelocity(sb::Vec3 velocity);
-    sb::SceneObject* WeaponBone() const override { return weaponBone.get(); }
+    sb::SceneObject* WeaponBone() const override;
 
     // Defence, hits, knockdown and death.
     void Defend(bool defend);
@@ -186,6 +186,29 @@ public:
     sb::Routine ReStartLevel();
 
 private:
+    static bool inList(const std::vector<UNITSTATE>& list, UNITSTATE s);
+    // IDLE without a UnitState.
+    UNITSTATE state() const;
+    void SetState(UNITSTATE s);
+    sb::Animator* modelAnimator() const;
+    void SetAnimatorTrigger(const std::string& name);
+    void SetAnimatorBool(const std::string& name, bool value);
+    void ShakeCamera(float intensity);
+    void PlaySFX(const std::string& name, float height);
+    // The combo rules (9 and 12 of the input rules) for one chain.
+    void ComboPress(const std::vector<DamageObject>& combo, bool queued, UNITSTATE attackState, const char* input);
+    // Ready's chaining of a queued entry.
+    void ChainNext(const std::vector<DamageObject>& combo, UNITSTATE attackState, const char* input);
+    // The colliders in lastAttack's hit box on the side `dir` faces.
+    std::vector<sb::Collider*>& OverlapAttackBox(DIRECTION dir);
     // Game time; inside a fixed step, the time of that step.
     double Now() const;
+
+    // Where the weapons and pickups plug in; they come with the pickups and do nothing
+    // until then (nothing sets itemInRange or currentWeapon yet).
+    void interactWithItem();
+    void useCurrentWeapon();
+    void weaponHitSomething();
+
+    std::vector<sb::Collider*> hits_;  // reused by the hit tests
 };
