@@ -26,7 +26,8 @@ namespace {
 using namespace rig;
 
 constexpr float kReadyAfter = 0.1f;   // s from an attack's duration to its clip's Ready
-constexpr float kAttackExit = 0.06f;  // s from an attack's end into locomotion, when no trigger waits
+constexpr float kAttackExit = 0.06f;  // s from an attack's or a flinch's end into locomotion; a new
+                                      // attack waits for it, as only "any state" cuts into a fade
 constexpr float kAttackFade = 0.05f;  // s into an attack from a state without a late Ready
 
 std::vector<Clip> clips;
@@ -721,17 +722,17 @@ std::string controllerJson() {
     from("Land", "Locomotion", "", 1, 0.15f);
     from("Locomotion", "Defend", "\"Defend\"", 0, 0.08f);
     from("Land", "Defend", "\"Defend\"", 0, 0.08f);
-    from("Defend", "Locomotion", "\"!Defend\"", 0, 0.12f);
+    from("Defend", "Locomotion", "\"!Defend\"", 0, 0.08f);
     from("Defend", "Fall", "[\"Falling\", \"!isGrounded\"]", 0, 0.2f);
     // The landing clears "JumpKickActive"; "isGrounded" keeps the state from ending before the
     // kick has begun.
     from("JumpKick", "Land", "[\"!JumpKickActive\", \"isGrounded\"]", 0, 0.05f);
     for (const Attack& a : kAttacks)
         if (std::string(a.trigger) != "JumpKick") from(a.trigger, "Locomotion", "", 1, kAttackExit);
-    from("Hit1", "Locomotion", "", 1, 0.1f);
-    from("Hit2", "Locomotion", "", 1, 0.1f);
+    from("Hit1", "Locomotion", "", 1, kAttackExit);
+    from("Hit2", "Locomotion", "", 1, kAttackExit);
     from("KnockDownEnd", "Lying", "", 1, 0.2f);
-    from("StandUp", "Locomotion", "", 1, 0.15f);
+    from("StandUp", "Locomotion", "", 1, 0.1f);
     for (size_t i = 0; i < t.size(); ++i) o << "    " << t[i] << (i + 1 < t.size() ? "," : "") << "\n";
     o << "  ]\n}\n";
     return o.str();
