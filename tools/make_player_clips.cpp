@@ -26,7 +26,9 @@ namespace {
 using namespace rig;
 
 constexpr float kReadyAfter = 0.1f;   // s from an attack's duration to its clip's Ready
-constexpr float kAttackFade = 0.04f;  // s into an attack; shorter than kReadyAfter
+constexpr float kAttackExit = 0.06f;  // s from an attack's or a flinch's end into locomotion; a new
+                                      // attack waits for it, as only "any state" cuts into a fade
+constexpr float kAttackFade = 0.05f;  // s into an attack from a state without a late Ready
 
 std::vector<Clip> clips;
 float unused = 0;  // foot misses of poses mixed while defining clips; the written samples are checked
@@ -643,8 +645,7 @@ std::string controllerJson() {
          "// Written by tools/make_player_clips; change the tool, not this file.\n"
          "// A state that fades out still plays its events, so whatever interrupts an action (a hit,\n"
          "// a knock-down, death) cuts in without a fade: the interrupted blow neither lands nor\n"
-         "// reports ready afterwards. A chained attack fades in for less time than is left before\n"
-         "// the clip it replaces would report ready.\n";
+         "// reports ready afterwards; so does an attack out of another attack.\n";
     o << "{\n  \"parameters\": {\n";
     const char* plain[] = {"\"MovementSpeed\": 0.0", "\"isGrounded\": true",   "\"Falling\": false",
                            "\"Run\": false",         "\"JumpInProgress\": false", "\"JumpKickActive\": false",
@@ -694,8 +695,6 @@ std::string controllerJson() {
     any("StandUp", "[\"StandUp\", \"!Death\"]", 0.1f, false);
     any("Hit1", "[\"Hit1\", \"!Death\"]", 0, true);
     any("Hit2", "[\"Hit2\", \"!Death\"]", 0, true);
-    for (const Attack& a : kAttacks)
-        any(a.trigger, std::string("[\"") + a.trigger + "\", \"!Death\"]", kAttackFade, true);
 
     auto from = [&](const std::string& f, const std::string& to, const std::string& when, float exitTime,
                     float fade) {
@@ -705,6 +704,15 @@ std::string controllerJson() {
         if (fade > 0) line += ", \"fade\": " + num(fade);
         t.push_back(line + "}");
     };
+    // Attacks start from wherever the code may start one. Out of another attack they cut in:
+    // a clip left in a fade still plays, and the one left would report ready inside the new
+    // blow. Those clips end in the guard the next one starts from.
+    const char* calm[] = {"Locomotion", "Defend", "Land", "JumpUp", "Fall", "Hit1", "Hit2", "StandUp"};
+    for (const Attack& a : kAttacks) {
+        const std::string when = std::string("\"") + a.trigger + "\"";
+        for (const char* f : calm) from(f, a.trigger, when, 0, kAttackFade);
+        for (const Attack& b : kAttacks) from(b.trigger, a.trigger, when, 0, 0);
+    }
     from("Locomotion", "JumpUp", "\"JumpUp\"", 0, 0.05f);
     from("Land", "JumpUp", "\"JumpUp\"", 0, 0.05f);
     from("Locomotion", "Fall", "[\"Falling\", \"!isGrounded\"]", 0, 0.2f);  // walking off a ledge
@@ -714,17 +722,17 @@ std::string controllerJson() {
     from("Land", "Locomotion", "", 1, 0.15f);
     from("Locomotion", "Defend", "\"Defend\"", 0, 0.08f);
     from("Land", "Defend", "\"Defend\"", 0, 0.08f);
-    from("Defend", "Locomotion", "\"!Defend\"", 0, 0.12f);
+    from("Defend", "Locomotion", "\"!Defend\"", 0, 0.08f);
     from("Defend", "Fall", "[\"Falling\", \"!isGrounded\"]", 0, 0.2f);
     // The landing clears "JumpKickActive"; "isGrounded" keeps the state from ending before the
     // kick has begun.
     from("JumpKick", "Land", "[\"!JumpKickActive\", \"isGrounded\"]", 0, 0.05f);
     for (const Attack& a : kAttacks)
-        if (std::string(a.trigger) != "JumpKick") from(a.trigger, "Locomotion", "", 1, 0.1f);
-    from("Hit1", "Locomotion", "", 1, 0.1f);
-    from("Hit2", "Locomotion", "", 1, 0.1f);
+        if (std::string(a.trigger) != "JumpKick") from(a.trigger, "Locomotion", "", 1, kAttackExit);
+    from("Hit1", "Locomotion", "", 1, kAttackExit);
+    from("Hit2", "Locomotion", "", 1, kAttackExit);
     from("KnockDownEnd", "Lying", "", 1, 0.2f);
-    from("StandUp", "Locomotion", "", 1, 0.15f);
+    from("StandUp", "Locomotion", "", 1, 0.1f);
     for (size_t i = 0; i < t.size(); ++i) o << "    " << t[i] << (i + 1 < t.size() ? "," : "") << "\n";
     o << "  ]\n}\n";
     return o.str();

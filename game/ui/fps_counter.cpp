@@ -25,7 +25,8 @@ void FPSCounter::start() {
     }
     // A wait of no time would read out every frame without end.
     if (!(frequency > 0)) {
-        sb::logError("FPSCounter on '", object().path(), "': frequency must be above 0 s, not ", frequency, "; using 0.5");
+        sb::logError("FPSCounter on '", object().path(), "': frequency must be above 0 s, not ", frequency,
+                     "; using 0.5");
         frequency = 0.5f;
     }
     text->setEnabled(true);

@@ -35,12 +35,14 @@ void UIHUDHealthBar::onDisable() {
 }
 
 void UIHUDHealthBar::start() {
-    // One frame on, so the enemy bar starts hidden whatever the content left showing.
-    if (!isPlayer) invoke("HideOnDestroy", time().deltaTime);
-    if (isPlayer) SetPlayerPortraitAndName();
+    if (isPlayer)
+        SetPlayerPortraitAndName();
+    else
+        invoke("HideOnDestroy", time().deltaTime);  // a frame on: hidden whatever the content left showing
     gameSettings = GameSettings::Load();
-    if (!gameSettings)
-        sb::logError("UIHUDHealthBar on '", object().path(), "': no settings asset at \"GameSettings\"; closing the video offer resumes at time scale 1");
+    if (!gameSettings && isPlayer)
+        sb::logError("UIHUDHealthBar on '", object().path(),
+                     "': no settings asset at \"GameSettings\"; closing the video offer resumes at time scale 1");
 }
 
 void UIHUDHealthBar::SetPlayerPortraitAndName() {
@@ -49,6 +51,7 @@ void UIHUDHealthBar::SetPlayerPortraitAndName() {
     if (players.empty()) return;
     const HealthSystem* health = players.front()->get<HealthSystem>();
     if (!health) return;
+    shownPlayer_ = players.front();
     playerPortrait->setOverrideSprite(health->HUDPortrait.shared());
     if (nameField) nameField->setText(health->PlayerName);
 }
@@ -56,7 +59,14 @@ void UIHUDHealthBar::SetPlayerPortraitAndName() {
 void UIHUDHealthBar::UpdateHealth(float percentage, sb::SceneObject* go) {
     if (!go) return;
     if (isPlayer) {
-        if (!go->compareTag("Player") || !HpSlider) return;
+        if (!go->compareTag("Player")) return;
+        // The interface outlives scenes: a player made by a later scene (another
+        // character, perhaps) brings its own portrait and name.
+        if (shownPlayer_.get() != go) {
+            shownPlayer_ = go;
+            SetPlayerPortraitAndName();
+        }
+        if (!HpSlider) return;
         HpSlider->setValue(percentage);
         if (HpSlider->value() < 0.5f && !isRewardedPanelShown && RewardedVideo::AnyReady(world())) {
             isRewardedPanelShown = true;
@@ -106,7 +116,7 @@ void UIHUDHealthBar::HandleShowResult(ShowResult result) {
     switch (result) {
         case ShowResult::Finished:
             sb::log("The ad was successfully shown.");
-            // Every player's bar grants the reward, as a watched video does wherever it was started.
+            // A watched video rewards through every player's bar, whichever bar started it.
             for (UIHUDHealthBar* bar : world().findAllActive<UIHUDHealthBar>())
                 if (bar->isPlayer) bar->RewardUser();
             break;

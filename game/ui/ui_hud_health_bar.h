@@ -1,8 +1,9 @@
 #pragma once
 // A health bar of the HUD. The player's bar shows the player's health, portrait and
-// name, and below half health offers a rewarded video that pauses the game and restores
-// health when watched. The enemy bar shows whichever enemy was hit last and hides once
-// that enemy is dead.
+// name (taken again from each new player, as the interface outlives scenes), and below
+// half health offers a rewarded video that pauses the game and restores health when
+// watched. The enemy bar shows whichever enemy was hit last and hides once that enemy
+// is dead.
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -49,4 +50,6 @@ public:
 
 private:
     void restoreTimeScale();
+
+    sb::ObjectRef shownPlayer_;  // whose portrait and name the bar shows
 };

@@ -147,9 +147,10 @@ sb::Routine PlayerCombat::KnockDownSequence(sb::ObjectRef inflictor) {
 
 void PlayerCombat::Death() {
     if (isDead) return;
+    // Set first, so a listener that sends "Death" again finds it done.
+    isDead = true;
     auto& defeated = OnPlayerDefeated(world());
     if (defeated.hasSubscribers()) defeated.raise(&object());
-    isDead = true;
     stopAllRoutines();
     if (UnitAnimator* a = animator.get()) a->stopAllRoutines();
     cancelInvokes();

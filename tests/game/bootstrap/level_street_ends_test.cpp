@@ -66,6 +66,8 @@ TEST(StreetEnds, ThePlayerStopsBeforeWhatIsDrawnAcrossTheWayAtEitherEnd) {
             sb::ActiveDevice::install(world, sb::InputDevice::Keyboard);
             ASSERT_TRUE(sb::SceneManager::of(world).loadSceneNow("01_Game"));
             world.frame(kFrame);
+            // The street's enemies would fight the player on the way.
+            for (sb::SceneObject* e : world.findWithTag("Enemy")) e->setActive(false);
             const sb::SceneObject* blocker = world.find(end.blocker);
             ASSERT_NE(blocker, nullptr);
             const std::vector<Box> blocking = drawn(*blocker);

@@ -135,6 +135,17 @@ TEST_F(PlayerDefenceTest, AFatalHitPlaysNoHitReaction) {
     EXPECT_EQ(firedOf({"KnockDown_Up"}), "");
 }
 
+// The threshold counts from the last hit taken: before any, a blow in the level's first
+// fifth of a second lands like any other.
+TEST_F(PlayerDefenceTest, TheFirstHitOfTheLevelLandsEvenInItsFirstInstants) {
+    makePlayer(100, {}, 0.1f);
+    ASSERT_LT(world.time().time, 0.2);
+    attackerAt(1);
+    pc->Hit(blow());
+    EXPECT_EQ(hp(), 99);
+    EXPECT_EQ(current(), UNITSTATE::HIT);
+}
+
 struct KnockdownCase {
     const char* name;
     float attackerX;

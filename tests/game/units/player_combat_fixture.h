@@ -79,8 +79,9 @@ struct PlayerCombatFixture : testing::Test {
         return addBox("Target", layer, {x, 1.5f, 0}, {0.4f, 3, 0.4f})->add<TakesHits>();
     }
 
-    // Built whole, then a few frames to wake and settle on the floor.
-    void makePlayer(int hp = 100, const std::function<void(PlayerCombat&)>& tune = {}) {
+    // Built whole, then a few frames to wake and settle on the floor: by default past the
+    // level's first hit threshold too.
+    void makePlayer(int hp = 100, const std::function<void(PlayerCombat&)>& tune = {}, float settle = 0.3f) {
         {
             sb::World::BuildScope build(world);
             player = world.create("Player");
@@ -110,8 +111,7 @@ struct PlayerCombatFixture : testing::Test {
             anim->controller = sb::AssetRef<sb::AnimatorController>(c);
             model->add<UnitAnimator>();
         }
-        // Past the first hit threshold of the level too.
-        seconds(0.3f);
+        seconds(settle);
     }
 
     void steps(int n) { world.runFrames(n, kCombatStep); }

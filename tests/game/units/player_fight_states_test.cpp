@@ -148,6 +148,26 @@ TEST_F(PlayerFightStates, AChainedBlowCutsOffTheReadyOfTheOneBefore) {
     }
 }
 
+// A press just after a blow is over starts the next one while the clip before still
+// shows its last guard frames: that clip must not report ready inside the new blow.
+TEST_F(PlayerFightStates, ABlowStartedAsTheOneBeforeSettlesGetsNoReadyFromIt) {
+    const DamageObject& first = combat->PunchCombo[0];
+    for (float late : {0.0f, 0.03f, 0.06f, 0.09f}) {
+        SCOPED_TRACE(late);
+        world.runSeconds(0.5f, kFrame);
+        fire(first.animTrigger);
+        runUntil(first.duration + late);
+        const double start = clock();
+        ua->SetAnimatorTrigger(first.animTrigger);
+        runUntil(start + first.duration + 0.4);
+        std::vector<double> after;  // the blow before may have reported ready before the press
+        for (const Fired& f : events->named("Ready"))
+            if (f.at > start) after.push_back(f.at);
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_GT(after[0], start + first.duration) << "a ready from the blow before";
+    }
+}
+
 // What the code fires while a blow is on its way cuts in at once: the blow neither
 // lands nor reports ready afterwards.
 TEST_F(PlayerFightStates, AHitKnockDownOrDeathCutsOffTheBlowInProgress) {
