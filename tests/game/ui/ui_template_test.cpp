@@ -2,7 +2,12 @@
 // its buttons as a player would.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +25,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/frame/global_game_settings.h"
+#include "game/ui/hud_manager.h"
+#include "game/ui/ui_hud_health_bar.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -33,9 +40,10 @@ std::string readContent(const std::string& rel) {
     return text.str();
 }
 
-// The real interface template next to settings and scenes of our own.
+// The real interface template and its pictures next to settings and scenes of our own.
 struct InterfaceContent : sbtest::TempContent {
-    explicit InterfaceContent(const std::string& ui) {
+    InterfaceContent(const std::string& ui, const std::string& shipped) {
+        std::filesystem::copy(shipped + "/ui", file("ui"), std::filesystem::copy_options::recursive);
         write("UI.json", ui);
         write("GameSettings.json", R"({"type": "GameSettings", "fields": {"timeScale": 0.8}})");
         write("build.json", R"({"scenes": ["Scenes/00_MainMenu", "Scenes/01_Game"]})");
@@ -46,8 +54,9 @@ struct InterfaceContent : sbtest::TempContent {
 
 class UITemplateTest : public testing::Test {
 protected:
+    std::string shipped = sb::contentDir();
     std::string uiJson = readContent("UI.json");
-    InterfaceContent content{uiJson};
+    InterfaceContent content{uiJson, shipped};
     sb::World world;
     sb::LogCapture log;
     sb::SceneObject* root = nullptr;
@@ -196,6 +205,75 @@ TEST_F(UITemplateTest, EveryScreenFitsWideAndSquarishWindowsAndItsButtonsAndCapt
         }
     }
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+TEST_F(UITemplateTest, TheHUDWiresItsPartsAndStartsWithOnlyTheBarsAndTheHelpShowing) {
+    ui->ShowMenu("HUD", true, false);
+    world.runFrames(3, kFrame);
+    HUDManager* hud = HUDManager::instance(world);
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(&hud->object(), at("HUD"));
+    ASSERT_TRUE(hud->knockDownText && hud->defeatedText && hud->hitText && hud->coinsTextGame);
+    EXPECT_FALSE(hud->knockDownText->activeSelf());
+    EXPECT_FALSE(hud->defeatedText->activeSelf());
+    EXPECT_FALSE(hud->hitText->object().activeSelf());
+    EXPECT_EQ(hud->coinsTextGame->text(), "0");
+
+    auto* player = at("HUD/PlayerBar")->get<UIHUDHealthBar>();
+    auto* enemy = at("HUD/EnemyBar")->get<UIHUDHealthBar>();
+    ASSERT_TRUE(player && enemy);
+    EXPECT_TRUE(player->isPlayer);
+    EXPECT_FALSE(enemy->isPlayer);
+    ASSERT_TRUE(player->HpSlider && player->nameField && player->playerPortrait && player->watchVideoPanel);
+    ASSERT_TRUE(enemy->HpSlider && enemy->nameField);
+    EXPECT_TRUE(player->HpSlider->object().activeInHierarchy());
+    EXPECT_FALSE(enemy->HpSlider->object().activeInHierarchy());
+    EXPECT_FALSE(player->watchVideoPanel->activeSelf());
+    EXPECT_TRUE(visible("HUD/HelpPanel"));
+    EXPECT_FALSE(at("HUD/FPSCounter"));  // these settings do not ask for it
+    EXPECT_TRUE(visible("HUD/PauseButton"));
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+// The caps of the help panel against the keyboard bindings of the input manager.
+TEST_F(UITemplateTest, TheHelpPanelListsTheKeysTheInputManagerBindsForEachAction) {
+    const std::map<std::string, std::vector<std::string>> keysOfCap = {
+        {"W A S D", {"W", "A", "S", "D"}}, {"Arrows", {"UpArrow", "DownArrow", "LeftArrow", "RightArrow"}},
+        {"Shift", {"LeftShift"}},           {"Esc", {"Escape"}}};
+    const std::set<std::string> movement = {"Left", "Right", "Up", "Down"};
+    std::map<std::string, std::set<std::string>> actionsOfKey;
+    std::ifstream bindings(shipped + "/InputManager.json");
+    const auto input = nlohmann::json::parse(bindings);
+    for (const auto& c : input["root"]["components"][0]["fields"]["keyBoardControls"])
+        actionsOfKey[c["key"].get<std::string>()].insert(c["Action"].get<std::string>());
+
+    std::set<std::string> listed;
+    sb::SceneObject* keys = at("HUD/HelpPanel/Plate/Keys");
+    ASSERT_TRUE(keys);
+    for (size_t i = 0; i < keys->childCount(); ++i) {
+        sb::SceneObject* row = keys->child(i);
+        const std::string shown = row->name();  // the action as the panel names it
+        SCOPED_TRACE(shown);
+        ASSERT_EQ(row->find("Action")->get<sb::ui::Text>()->text(), shown);
+        const std::set<std::string> actions = shown == "Move" ? movement : std::set<std::string>{shown};
+        sb::SceneObject* cap = row->find("Key");
+        ASSERT_TRUE(cap);
+        const std::string label = cap->find("Label")->get<sb::ui::Text>()->text();
+        auto named = keysOfCap.find(label);
+        const std::vector<std::string> bound = named == keysOfCap.end() ? std::vector<std::string>{label} : named->second;
+        for (const std::string& key : bound) {
+            bool bindsOne = false;
+            for (const std::string& a : actionsOfKey[key]) bindsOne |= actions.count(a) > 0;
+            EXPECT_TRUE(bindsOne) << label << ": " << key << " is not bound to " << shown;
+            for (const std::string& a : actionsOfKey[key]) listed.insert(a);
+        }
+    }
+    // Every action the keyboard plays, the menus' Submit and Cancel aside.
+    for (const auto& [key, actions] : actionsOfKey)
+        for (const std::string& a : actions)
+            if (a != "Submit" && a != "Cancel") {
+                EXPECT_TRUE(listed.count(a)) << a << " (" << key << ") is not listed";
+            }
 }
 
 }  // namespace

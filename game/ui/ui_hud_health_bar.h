@@ -1,0 +1,55 @@
+#pragma once
+// A health bar of the HUD. The player's bar shows the player's health, portrait and
+// name (taken again from each new player, as the interface outlives scenes), and below
+// half health offers a rewarded video that pauses the game and restores health when
+// watched. The enemy bar shows whichever enemy was hit last and hides once that enemy
+// is dead.
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/frame/game_settings.h"
+#include "game/ui/rewarded_video.h"
+
+class UIHUDHealthBar : public sb::Component {
+public:
+    sb::Ref<sb::ui::Text> nameField;          // name of the unit shown
+    sb::Ref<sb::ui::Image> playerPortrait;    // player's bar only
+    sb::Ref<sb::ui::Slider> HpSlider;         // value: health as a fraction, 0..1
+    bool isPlayer = false;                    // else the enemy bar
+    sb::ObjectRef watchVideoPanel;            // the rewarded-video offer (player's bar)
+    sb::AssetRef<GameSettings> gameSettings;  // loaded at start; its timeScale resumes the game
+    bool isRewardedPanelShown = false;        // the offer is scheduled; cleared on enable and disable
+
+    template <class Visit> void fields(Visit& v) {
+        v("nameField", nameField);
+        v("playerPortrait", playerPortrait);
+        v("HpSlider", HpSlider);
+        v("isPlayer", isPlayer);
+        v("watchVideoPanel", watchVideoPanel);
+        v("gameSettings", gameSettings);
+        v("isRewardedPanelShown", isRewardedPanelShown);
+    }
+
+    void onEnable() override;
+    void onDisable() override;
+    void start() override;
+
+    // Handler of HealthSystem::onHealthChange: health as a fraction of the maximum, and the unit.
+    void UpdateHealth(float percentage, sb::SceneObject* go);
+    void EnableWatchVideoPanel();
+    void CloseWatchVideoPanel();
+    void WatchRewardedVide();
+    void ShowRewardedAd();
+    void HandleShowResult(ShowResult result);
+    void RewardUser();
+    void HideOnDestroy();
+    void SetPlayerPortraitAndName();
+
+private:
+    void restoreTimeScale();
+
+    sb::ObjectRef shownPlayer_;  // whose portrait and name the bar shows
+};
