@@ -81,6 +81,13 @@ bool SceneManager::request(int index) {
         logError("there is no scene at build index ", index, " (the build list has ", sceneCount(), ")");
         return false;
     }
+    // Refused now rather than at the end of the frame, so the caller can stay as it was.
+    // Loaded scenes are cached: the load at the end of the frame finds this one.
+    const auto& entry = buildList_.scenes[size_t(index)];
+    if (!Resources::load<SceneAsset>(entry.path)) {
+        logError("scene \"", entry.name, "\" cannot be loaded from \"", entry.path, "\"");
+        return false;
+    }
     pending_ = index;
     return true;
 }

@@ -65,7 +65,8 @@ public:
     static SceneManager& of(World& world);
 
     // Requests take effect at the end of the frame; a later request in the same frame
-    // replaces an earlier one. Unknown scenes are an error line and change nothing.
+    // replaces an earlier one. Unknown scenes, and scenes whose file cannot be loaded,
+    // are an error line, answer false and change nothing.
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
     // Loads at once (start-up, tests). Answers false, with an error line, when it cannot.

@@ -123,17 +123,19 @@ void UIManager::Resume() {
 
 void UIManager::Restart() { sb::SceneManager::of(world()).loadScene("01_Game"); }
 
+// A scene that cannot be loaded leaves everything as it was (still paused, the menu
+// still shown); the scene manager's error line names it.
 void UIManager::Home() {
+    if (!sb::SceneManager::of(world()).loadScene("00_MainMenu")) return;
     time().timeScale = normalTimeScale();
-    sb::SceneManager::of(world()).loadScene("00_MainMenu");
     EnableAdsCallerEnd();
 }
 
 void UIManager::Next() {
+    if (!sb::SceneManager::of(world()).loadScene("01_Game")) return;
     int& currentLevelId = GlobalGameSettings::of(world()).currentLevelId;
     currentLevelId += 1;
     if (currentLevelId >= kLevelCount) currentLevelId = 0;
-    sb::SceneManager::of(world()).loadScene("01_Game");
     EnableAdsCallerEnd();
 }
 

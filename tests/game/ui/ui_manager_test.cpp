@@ -227,6 +227,37 @@ TEST_F(UIManagerTest, HomeWhilePausedRestoresTimeBeforeTheMainMenuAndOpensTheAds
     EXPECT_FALSE(adsCaller->activeSelf());
 }
 
+TEST_F(UIManagerTest, HomeToAMainMenuThatCannotLoadLeavesTheGamePausedUnderThePauseMenu) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"not in the build list", R"({"scenes": ["Scenes/01_Game"]})"},
+        {"listed, but its file is gone", R"({"scenes": ["Scenes/01_Game", "Scenes/00_Gone", "Scenes/00_MainMenu"]})"},
+    };
+    std::remove(content.file("Scenes/00_MainMenu.json").c_str());
+    sb::Resources::clearCache();
+    for (auto [what, buildList] : cases) {
+        SCOPED_TRACE(what);
+        content.write("build.json", buildList);
+        sb::World game;  // reads the build list
+        sb::SceneObject* root = game.create("UI");
+        auto* lone = root->add<UIManager>();
+        sb::SceneObject* pausePanel = game.create("Pause", root);
+        sb::SceneObject* caller = game.create("AdsCallerEnd", root);
+        caller->setActive(false);
+        lone->adsCallerEnd = caller;
+        lone->UIMenus = {screen("Pause", pausePanel)};
+        lone->Pause();
+        sb::LogCapture errors;
+        lone->Home();
+        game.frame(kFrame);
+        game.frame(kFrame);
+        EXPECT_EQ(game.time().timeScale, 0.0f);
+        EXPECT_TRUE(pausePanel->activeSelf());
+        EXPECT_FALSE(caller->activeSelf());
+        ASSERT_EQ(errors.errors().size(), 1u);
+        EXPECT_NE(errors.errors()[0].find("\"00_MainMenu\""), std::string::npos) << errors.errors()[0];
+    }
+}
+
 TEST_F(UIManagerTest, NextStartsTheFollowingLevelAndWrapsAfterTwenty) {
     const std::pair<int, int> cases[] = {{5, 6}, {19, 0}, {0, 1}, {25, 0}};
     for (auto [from, to] : cases) {
