@@ -95,13 +95,13 @@ TEST(ContentApp, HeadlessRunDumpsSceneObjectsPreferencesAndTimeScale) {
     auto doc = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(doc.is_discarded());
     EXPECT_EQ(doc["scene"]["name"], "00_Startup");
-    EXPECT_EQ(doc["scene"]["index"], 1);
+    EXPECT_EQ(doc["scene"]["index"], 0);  // the start-up scene
     EXPECT_EQ(doc["timeScale"], 1);
     EXPECT_EQ(doc["frameCount"], 30);
     EXPECT_EQ(doc["preferences"]["Coins"], 5);
     bool found = false;
     for (const auto& o : doc["objects"])
-        if (o["path"] == "Startup") found = o["activeInHierarchy"] == true && o["components"].is_array();
+        if (o["path"] == "SceneSwitch") found = o["activeInHierarchy"] == true && o["components"].is_array();
     EXPECT_TRUE(found) << doc.dump(2);
 }
 
