@@ -9,6 +9,7 @@
 #include "game/audio/global_audio_player.h"
 #include "game/frame/global_game_settings.h"
 #include "game/frame/input_manager.h"
+#include "game/ui/button_flicker.h"
 
 [[maybe_unused]] static const auto gameOverScrnType = registerSceneLoader<GameOverScrn>("GameOverScrn");
 
@@ -16,12 +17,6 @@ namespace {
 
 constexpr float kFirstStarDelay = 0.4f;  // s of game time
 constexpr float kStarInterval = 0.7f;    // s of game time
-
-// The flicker of the chosen button, wherever it sits under the screen.
-void startFlickers(sb::SceneObject& o) {
-    o.send("StartButtonFlicker");
-    for (sb::SceneObject* c : o.children()) startFlickers(*c);
-}
 
 }  // namespace
 
@@ -68,7 +63,7 @@ void GameOverScrn::LoadLevel(const std::string& sceneName, int levelId) {
     if (restartInProgress) return;
     restartInProgress = true;
     GlobalAudioPlayer::of(world()).PlaySFX("ButtonStart");
-    startFlickers(object());
+    if (auto* flicker = object().getInChildren<ButtonFlicker>()) flicker->StartButtonFlicker();
     GlobalGameSettings::of(world()).currentLevelId = levelId;
     LoadScene(sceneName);
 }
