@@ -16,6 +16,7 @@
 #include "engine/core/content_fixture.h"
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
+#include "engine/core/preferences.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/online/app_services.h"
@@ -72,6 +73,8 @@ protected:
         ASSERT_TRUE(ui);
         world.frame(kFrame);
     }
+    // The won-level screen records progress in the run's preference store.
+    void TearDown() override { sb::Preferences::get().deleteKey("LevelsUnlocked"); }
 
     sb::SceneObject* at(const std::string& path) const { return root->find(path); }
     bool visible(const std::string& path) const {
@@ -177,6 +180,27 @@ TEST_F(UITemplateTest, EndScreenButtonsGoOnToTheNextLevelOrBack) {
     world.frame(kFrame);
     EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "00_MainMenu");
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+TEST_F(UITemplateTest, EndScreensCountTheStoredCoinsUpAndOnlyTheWonLevelUnlocksTheNext) {
+    auto& prefs = sb::Preferences::get();
+    prefs.setInt("Coins", 1000);
+    prefs.setInt("LevelsUnlocked", 2);
+    GlobalGameSettings::of(world).currentLevelId = 2;
+    // Each 0.02 s step waits for whole frames: at 60 frames and time scale 0.8 the count
+    // takes about 1.7 s.
+    ui->ShowMenu("GameOver");
+    world.runSeconds(2.5f);
+    EXPECT_EQ(at("GameOver/Panel/Column/Coins")->get<sb::ui::Text>()->text(), "Total Coins: 1000");
+    EXPECT_EQ(prefs.getInt("LevelsUnlocked"), 2);  // a defeat records nothing
+
+    ui->ShowMenu("LevelComplete");
+    world.runSeconds(0.5f);
+    EXPECT_NE(at("LevelComplete/Panel/Column/Coins")->get<sb::ui::Text>()->text(), "Total Coins: 1000");  // still counting
+    world.runSeconds(2.0f);
+    EXPECT_EQ(at("LevelComplete/Panel/Column/Coins")->get<sb::ui::Text>()->text(), "Total Coins: 1000");
+    EXPECT_EQ(prefs.getInt("LevelsUnlocked"), 3);
+    prefs.deleteKey("Coins");
 }
 
 TEST_F(UITemplateTest, EveryScreenFitsWideAndSquarishWindowsAndItsButtonsAndCaptionsHold) {
