@@ -1,0 +1,89 @@
+// The shipped main menu, brought up as the game brings it up and driven through its
+// buttons as a player would.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/world.h"
+#include "engine/online/app_services.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game/ui/ui_manager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class MainMenuScene : public testing::Test {
+protected:
+    sb::LogCapture log;
+    sb::World world;
+    std::vector<std::string> opened;
+
+    void SetUp() override {
+        sb::ui::UiSystem::of(world).setScreenSize({1280, 720});
+        auto& app = world.setService(std::make_unique<sb::AppServices>(world));
+        app.setLauncher([this](const std::vector<std::string>& argv, std::string&) {
+            opened.push_back(argv.back());
+            return true;
+        });
+    }
+
+    void bringUp(const char* scene) {
+        ASSERT_TRUE(sb::SceneManager::of(world).loadSceneNow(scene));
+        world.runSeconds(1.0f, kFrame);
+    }
+    UIManager* ui() const { return world.findActive<UIManager>(); }
+    sb::SceneObject* at(const std::string& path) const { return world.find(path); }
+
+    void tap(const std::string& path) {
+        SCOPED_TRACE(path);
+        sb::SceneObject* button = at(path);
+        ASSERT_TRUE(button);
+        auto& interface = sb::ui::UiSystem::of(world);
+        interface.refreshLayout();
+        sb::ui::EventSystem* events = interface.eventSystem();
+        ASSERT_TRUE(events);
+        sb::Vec2 p = sb::ui::RectTransform::of(*button).outputBounds().center();
+        events->pointerDown(1, p);
+        events->pointerUp(1, p);
+        world.frame(kFrame);
+    }
+};
+
+TEST_F(MainMenuScene, BringsTheInterfaceWithEveryKeptScreenHiddenAndItsButtonsReachTheHandlers) {
+    bringUp("00_MainMenu");
+    ASSERT_TRUE(ui());
+    for (const auto& screen : ui()->UIMenus) EXPECT_FALSE(screen->UI_Gameobject->activeSelf()) << screen->UI_Name;
+
+    tap("MainMenu/Panel/Column/Quit");
+    ASSERT_TRUE(ui()->quitPanel->activeSelf());
+    tap("UI/QuitPanel/Panel/Row/No");
+    EXPECT_FALSE(ui()->quitPanel->activeSelf());
+
+    tap("MainMenu/Panel/Column/Rate");
+    tap("MainMenu/Panel/Column/MoreGames");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0].find("id="), std::string::npos) << opened[0];
+    EXPECT_EQ(opened[1], ui()->moreGamesLink);
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+TEST_F(MainMenuScene, HomeFromThePausedGameHidesThePauseMenuAndRunsAtNormalSpeed) {
+    bringUp("01_Game");
+    ASSERT_TRUE(ui());
+    ui()->Pause();
+    tap("UI/Pause/Panel/Column/Home");
+    world.runSeconds(1.0f, kFrame);
+    EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "00_MainMenu");
+    EXPECT_GT(world.time().timeScale, 0.0f);
+    for (const auto& screen : ui()->UIMenus) EXPECT_FALSE(screen->UI_Gameobject->activeSelf()) << screen->UI_Name;
+    EXPECT_NE(at("MainMenu/Panel/Column/Play"), nullptr);
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+}  // namespace
