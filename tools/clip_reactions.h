@@ -198,4 +198,17 @@ inline std::vector<Clip> knockDownClips(const Reactor& r, float standUp) {
     return out;
 }
 
+// The states that play the defence, the flinches and the knock-down up to lying, as every
+// fighter's state machine names them; the clips are in `folder` ("anim/enemy/").
+inline void addReactionStates(std::vector<std::string>* states, const std::string& folder) {
+    const char* named[][2] = {{"Defend", "defend"},
+                              {"Hit1", "hit1"},
+                              {"Hit2", "hit2"},
+                              {"KnockDownUp", "knockdown_up"},
+                              {"KnockDownDown", "knockdown_down"},
+                              {"KnockDownEnd", "knockdown_end"},
+                              {"Lying", "lying"}};
+    for (const auto& n : named) states->push_back(clipState(n[0], folder + n[1]));
+}
+
 }  // namespace rig

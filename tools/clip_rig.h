@@ -259,6 +259,11 @@ inline void writeLines(std::ostream& o, const std::vector<std::string>& items, c
     for (size_t i = 0; i < items.size(); ++i) o << indent << items[i] << (i + 1 < items.size() ? "," : "") << "\n";
 }
 
+// A state machine's state that plays one clip.
+inline std::string clipState(const std::string& name, const std::string& clip) {
+    return "{\"name\": \"" + name + "\", \"clip\": \"" + clip + "\"}";
+}
+
 // Ends a state machine's parameters with `triggers` and opens its states, which begin
 // at "Locomotion".
 inline void writeTriggersAndOpenStates(std::ostream& o, const std::vector<std::string>& triggers) {
@@ -317,6 +322,17 @@ inline int writeOrCheck(const std::map<std::string, std::string>& files, const s
     if (check && problems) return 1;
     std::printf("%s: %s %zu files in %s\n", tool.c_str(), check ? "checked" : "wrote", files.size(), dir.c_str());
     return 0;
+}
+
+// A generator's whole run: the command line, then `make` fills the files (answering how many
+// problems it found), then they are written or checked in `dir` (or the one given).
+inline int runGenerator(int argc, char** argv, const std::string& tool, std::filesystem::path dir,
+                        const std::function<int(std::map<std::string, std::string>*)>& make) {
+    bool check = false;
+    if (!parseArgs(argc, argv, tool, &check, &dir)) return 2;
+    std::map<std::string, std::string> files;
+    if (make(&files) > 0) return 1;
+    return writeOrCheck(files, dir, check, tool);
 }
 
 }  // namespace rig

@@ -455,20 +455,13 @@ std::string controllerJson(const Kind& k) {
     o << "    {\"name\": \"Locomotion2\"" << speed << ", \"blend\": " << blend << "},\n";
     for (const Attack& a : k.attacks)
         o << "    {\"name\": \"" << a.trigger << "\", \"clip\": \"anim/enemy/" << a.clip << "\"},\n";
-    const char* plain[][2] = {{"Defend", "defend"},
-                              {"Hit1", "hit1"},
-                              {"Hit2", "hit2"},
-                              {"KnockDownUp", "knockdown_up"},
-                              {"KnockDownDown", "knockdown_down"},
-                              {"KnockDownEnd", "knockdown_end"},
-                              {"Lying", "lying"},
-                              {"GroundHit", "groundhit"},
-                              {"StandUp", "standup"},
-                              {"Death", "death"},
-                              {"Dead", "dead"}};
-    for (size_t i = 0; i < std::size(plain); ++i)
-        o << "    {\"name\": \"" << plain[i][0] << "\", \"clip\": \"anim/enemy/" << plain[i][1] << "\"}"
-          << (i + 1 < std::size(plain) ? "," : "") << "\n";
+    std::vector<std::string> s;
+    addReactionStates(&s, "anim/enemy/");
+    s.push_back(clipState("GroundHit", "anim/enemy/groundhit"));
+    s.push_back(clipState("StandUp", "anim/enemy/standup"));
+    s.push_back(clipState("Death", "anim/enemy/death"));
+    s.push_back(clipState("Dead", "anim/enemy/dead"));
+    writeLines(o, s);
     o << "  ],\n  \"transitions\": [\n";
     std::vector<std::string> t;
     t.push_back("{\"from\": \"*\", \"to\": \"Death\", \"when\": \"Death\"}");
@@ -509,25 +502,22 @@ std::string controllerJson(const Kind& k) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool check = false;
-    std::filesystem::path dir = std::filesystem::path(sb::contentDir()) / "anim" / "enemy";
-    if (!parseArgs(argc, argv, "make_enemy_clips", &check, &dir)) return 2;
-    sharedClips();
-    brawlerClips();
-    kickerClips();
-    heavyClips();
-
-    std::map<std::string, std::string> files;
-    const int problems = addClipFiles(clips, "make_enemy_clips", &files);
-    std::vector<Kind> kinds = {
-        {"brawler", "The brawler: a jab and a right cross.", 1.95f, 1.2f,
-         {{"Punch1", "brawler_punch1"}, {"Punch2", "brawler_punch2"}}},
-        {"kicker", "The kicker: a front kick and a high kick.", 1.95f, 1.2f,
-         {{"Kick1", "kicker_kick1"}, {"Kick2", "kicker_kick2"}}},
-        {"heavy", "The heavy: slow on his feet, a hook and an overhead smash.", 1.5f, 0.92f,
-         {{"Hook", "heavy_hook"}, {"Smash", "heavy_smash"}}},
-    };
-    for (const Kind& k : kinds) files[k.name + ".controller.json"] = controllerJson(k);
-    if (problems) return 1;
-    return writeOrCheck(files, dir, check, "make_enemy_clips");
+    const std::string tool = "make_enemy_clips";
+    return runGenerator(argc, argv, tool, std::filesystem::path(sb::contentDir()) / "anim" / "enemy", [&](auto* files) {
+        sharedClips();
+        brawlerClips();
+        kickerClips();
+        heavyClips();
+        const int problems = addClipFiles(clips, tool, files);
+        std::vector<Kind> kinds = {
+            {"brawler", "The brawler: a jab and a right cross.", 1.95f, 1.2f,
+             {{"Punch1", "brawler_punch1"}, {"Punch2", "brawler_punch2"}}},
+            {"kicker", "The kicker: a front kick and a high kick.", 1.95f, 1.2f,
+             {{"Kick1", "kicker_kick1"}, {"Kick2", "kicker_kick2"}}},
+            {"heavy", "The heavy: slow on his feet, a hook and an overhead smash.", 1.5f, 0.92f,
+             {{"Hook", "heavy_hook"}, {"Smash", "heavy_smash"}}},
+        };
+        for (const Kind& k : kinds) (*files)[k.name + ".controller.json"] = controllerJson(k);
+        return problems;
+    });
 }

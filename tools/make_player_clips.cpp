@@ -500,21 +500,13 @@ std::string controllerJson() {
                 "      {\"clip\": \"anim/player/walk\", \"at\": 3},\n"
                 "      {\"clip\": \"anim/player/run\", \"at\": 6}\n"
                 "    ]}}");
-    const char* named[][2] = {{"JumpUp", "jump_up"},
-                              {"Fall", "fall"},
-                              {"Land", "land"},
-                              {"Defend", "defend"},
-                              {"Hit1", "hit1"},
-                              {"Hit2", "hit2"},
-                              {"KnockDownUp", "knockdown_up"},
-                              {"KnockDownDown", "knockdown_down"},
-                              {"KnockDownEnd", "knockdown_end"},
-                              {"Lying", "lying"},
-                              {"StandUp", "standup"},
-                              {"Death", "death"}};
-    for (auto& n : named) s.push_back(std::string("{\"name\": \"") + n[0] + "\", \"clip\": \"anim/player/" + n[1] + "\"}");
-    for (const Attack& a : kAttacks)
-        s.push_back(std::string("{\"name\": \"") + a.trigger + "\", \"clip\": \"anim/player/" + a.clip + "\"}");
+    s.push_back(clipState("JumpUp", "anim/player/jump_up"));
+    s.push_back(clipState("Fall", "anim/player/fall"));
+    s.push_back(clipState("Land", "anim/player/land"));
+    addReactionStates(&s, "anim/player/");
+    s.push_back(clipState("StandUp", "anim/player/standup"));
+    s.push_back(clipState("Death", "anim/player/death"));
+    for (const Attack& a : kAttacks) s.push_back(clipState(a.trigger, std::string("anim/player/") + a.clip));
     writeLines(o, s);
     o << "  ],\n  \"transitions\": [\n";
 
@@ -578,19 +570,16 @@ std::string controllerJson() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool check = false;
-    std::filesystem::path dir = std::filesystem::path(sb::contentDir()) / "anim" / "player";
-    if (!parseArgs(argc, argv, "make_player_clips", &check, &dir)) return 2;
-    punchClips();
-    kickClips();
-    runningClips();
-    jumpKickClip();
-    groundClips();
-    reactionClips();
-
-    std::map<std::string, std::string> files;
-    const int problems = addClipFiles(clips, "make_player_clips", &files);
-    files["player.controller.json"] = controllerJson();
-    if (problems) return 1;
-    return writeOrCheck(files, dir, check, "make_player_clips");
+    const std::string tool = "make_player_clips";
+    return runGenerator(argc, argv, tool, std::filesystem::path(sb::contentDir()) / "anim" / "player", [&](auto* files) {
+        punchClips();
+        kickClips();
+        runningClips();
+        jumpKickClip();
+        groundClips();
+        reactionClips();
+        const int problems = addClipFiles(clips, tool, files);
+        (*files)["player.controller.json"] = controllerJson();
+        return problems;
+    });
 }
