@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "game/frame/input_manager.h"
+#include "game/ui/back_press.h"
 #include "game/ui/ui_manager.h"
 
 [[maybe_unused]] static const auto pauseControlType = sb::registerComponent<PauseControl>("PauseControl");
@@ -19,7 +20,12 @@ void PauseControl::OnInputEvent(const std::string& inputAction, BUTTONSTATE butt
         sb::logError("PauseControl: no UIManager on \"", object().name(), "\"");
         return;
     }
-    if (ui->quitPanel && ui->quitPanel->activeSelf()) ui->QuitNo();
-    else if (ui->IsShown("Pause")) ui->Resume();
-    else if (ui->IsShown("HUD")) ui->Pause();
+    // Escape is the back key too: a quit panel opened by this same press stays open.
+    if (ui->quitPanel && ui->quitPanel->activeSelf()) {
+        if (claimBackPress(world())) ui->QuitNo();
+    } else if (ui->IsShown("Pause")) {
+        ui->Resume();
+    } else if (ui->IsShown("HUD")) {
+        ui->Pause();
+    }
 }
