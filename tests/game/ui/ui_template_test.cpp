@@ -184,6 +184,7 @@ TEST_F(UITemplateTest, EndScreenButtonsGoOnToTheNextLevelOrBack) {
 
 TEST_F(UITemplateTest, EndScreensCountTheStoredCoinsUpAndOnlyTheWonLevelUnlocksTheNext) {
     auto& prefs = sb::Preferences::get();
+    EXPECT_FALSE(prefs.hasKey("LevelsUnlocked"));  // the end screens start hidden: making the interface records nothing
     prefs.setInt("Coins", 1000);
     prefs.setInt("LevelsUnlocked", 2);
     GlobalGameSettings::of(world).currentLevelId = 2;
