@@ -8,6 +8,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "game/audio/global_audio_player.h"
 #include "game/frame/global_game_settings.h"
 #include "game/ui/coin_wallet.h"
 #include "game/ui/stored_value_warning.h"
@@ -82,6 +83,7 @@ void UICharSelection::CheckCharactersUnlock() {
 
 void UICharSelection::SelectPlayer(int i) {
     if (!known(i, "SelectPlayer")) return;
+    playSFX(SFXOnChoose);
     if (i < int(portraits.size()) && portraits[size_t(i)]) {
         for (auto& p : portraits)
             if (p) p->SetSelected(false);
@@ -129,6 +131,7 @@ void UICharSelection::Buy() {
     charactersUnlocked[size_t(i)] = true;
     showLock(i, false);
     setActive(buyButton, false);
+    playSFX(SFXOnBuy);
 }
 
 void UICharSelection::Back() { sb::SceneManager::of(world()).loadScene("00_MainMenu"); }
@@ -148,21 +151,24 @@ void UICharSelection::OnInputEvent(const std::string& action, BUTTONSTATE button
         // The second choice of a locked character takes its open offer.
         if (shown(buyButton) && s == currentSelected) Buy();
         else SelectPlayer(s);
-    } else if (action == "Cancel") {
-        if (shown(notEnoughCashPanel)) setActive(notEnoughCashPanel, false);
-        else Back();
     }
 }
 
 // At either end the highlight stays where it is.
 void UICharSelection::OnLeftButtonDown() {
     int s = getSelectedPortrait();
-    if (s >= 1 && portraits[size_t(s - 1)]) portraits[size_t(s - 1)]->OnClick();
+    if (s >= 1 && portraits[size_t(s - 1)]) {
+        portraits[size_t(s - 1)]->OnClick();
+        playSFX(SFXOnMove);
+    }
 }
 
 void UICharSelection::OnRightButtonDown() {
     int s = getSelectedPortrait();
-    if (s + 1 < int(portraits.size()) && portraits[size_t(s + 1)]) portraits[size_t(s + 1)]->OnClick();
+    if (s + 1 < int(portraits.size()) && portraits[size_t(s + 1)]) {
+        portraits[size_t(s + 1)]->OnClick();
+        playSFX(SFXOnMove);
+    }
 }
 
 int UICharSelection::getSelectedPortrait() const {
@@ -182,6 +188,10 @@ void UICharSelection::Highlight(const UICharSelectionPortrait& portrait) {
     // An offer belongs to the character it was made for.
     if (index != currentSelected) setActive(buyButton, false);
     if (index < characterCount()) showCharacter(index);
+}
+
+void UICharSelection::playSFX(const std::string& name) {
+    if (!name.empty()) GlobalAudioPlayer::of(world()).PlaySFX(name);
 }
 
 bool UICharSelection::known(int i, const char* what) const {

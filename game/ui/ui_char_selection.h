@@ -4,7 +4,8 @@
 // stored non-zero). Tapping an unlocked character plays with it (on to the level
 // selection); tapping a locked one offers it for its price. The arrows move a
 // highlight over the portraits and show that character; "Punch" or "Submit" chooses
-// the highlighted one, and chooses "Buy" while its offer is open.
+// the highlighted one, and buys it while its offer is open. Back presses are the Back
+// button's and the panel's own (UIButtonEvents with pressOnBack).
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     sb::Ref<sb::ui::Image> characterImage;
     sb::Ref<sb::ui::Text> characterName;
     int currentSelected = 0;  // the locked character last tapped: the one Buy purchases
+    // Sounds by name; empty plays none. Back and the panel's button carry their own.
+    std::string SFXOnMove;    // the highlight moves
+    std::string SFXOnChoose;  // a character is tapped or chosen
+    std::string SFXOnBuy;     // a purchase goes through
 
     // Rebuilt from the preference store on each enable, as long as charactersButtons.
     std::vector<bool> charactersUnlocked;
@@ -53,6 +58,9 @@ public:
         v("characterImage", characterImage);
         v("characterName", characterName);
         v("currentSelected", currentSelected);
+        v("SFXOnMove", SFXOnMove);
+        v("SFXOnChoose", SFXOnChoose);
+        v("SFXOnBuy", SFXOnBuy);
     }
 
     void awake() override;
@@ -76,5 +84,6 @@ private:
     bool known(int i, const char* what) const;
     void showCharacter(int i);
     void showLock(int i, bool locked);
+    void playSFX(const std::string& name);
     void reportUnknownCharacterKeys();
 };

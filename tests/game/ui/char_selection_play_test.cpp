@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/dump_reading.h"
 #include "support/run_app.h"
 #include "support/scratch_dir.h"
 
@@ -44,6 +45,32 @@ TEST(CharSelectionPlay, EachInputKindBuysAndChoosesACharacterOnTheShippedScreen)
         EXPECT_EQ(doc["preferences"]["Character1"], 1);
         EXPECT_EQ(doc["run"]["Player1Prefab"], "Characters/Player2");
     }
+}
+
+// A back press closes the not-enough-cash panel first, and only the next one leaves.
+TEST(CharSelectionPlay, BackClosesThePanelThenLeavesForTheMainMenu) {
+    test::ScratchDir dir;
+    dir.write("play.txt",
+              "0.5 key down RightArrow\n0.55 key up RightArrow\n0.8 key down Return\n0.85 key up Return\n"
+              "1.1 key down Return\n1.15 key up Return\n"    // no coins: the panel
+              "1.4 key down Escape\n1.45 key up Escape\n"    // closes it
+              "1.8 key down Escape\n1.85 key up Escape\n");  // leaves
+    test::AppRun r = test::runApp("--headless --scene 02_CharacterSelection --frames 200 --script " +
+                                  dir.file("play.txt") + " --data-dir " + dir.file("data") + " --dump-state-at 80:" +
+                                  dir.file("panel.json") + " --dump-state-at 100:" + dir.file("closed.json") +
+                                  " --dump-state " + dir.file("end.json"));
+    ASSERT_EQ(r.code, 0) << r.output;
+    const nlohmann::json shown = dir.json("panel.json"), closed = dir.json("closed.json"), end = dir.json("end.json");
+    auto panelShown = [](const nlohmann::json& doc) {
+        const nlohmann::json* panel = test::objectAt(doc, "CharacterSelection/NotEnoughCash");
+        EXPECT_TRUE(panel) << "no panel in the dump";
+        return panel && (*panel)["activeSelf"] == true;
+    };
+    ASSERT_FALSE(shown.is_discarded() || closed.is_discarded() || end.is_discarded()) << r.output;
+    EXPECT_TRUE(panelShown(shown)) << r.output;
+    EXPECT_FALSE(panelShown(closed));
+    EXPECT_EQ(closed["scene"]["name"], "02_CharacterSelection");
+    EXPECT_EQ(end["scene"]["name"], "00_MainMenu");
 }
 
 }  // namespace

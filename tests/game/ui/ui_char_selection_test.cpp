@@ -276,16 +276,15 @@ TEST_F(CharSelectionTest, MovingAwayClosesTheOfferAndTheShortPanelClosesOnTheNex
     EXPECT_EQ(sb::Preferences::get().getInt("Coins"), 0);
 }
 
-TEST_F(CharSelectionTest, CancelGoesBackToTheMainMenuAtOnceAndADisabledScreenHearsNothing) {
+TEST_F(CharSelectionTest, ADisabledScreenHearsNoActionsAndBackLeavesForTheMainMenuAtOnce) {
     build();
     screen->object().setActive(false);
     press("Right");
-    press("Cancel");
-    world.frame(kFrame);
-    EXPECT_EQ(scene(), "");
+    press("Submit");
     screen->object().setActive(true);
     EXPECT_EQ(highlighted(), 0);
-    press("Cancel");
+    EXPECT_FALSE(buy->activeSelf());
+    screen->Back();
     world.frame(kFrame);
     EXPECT_EQ(scene(), "00_MainMenu");
 }
