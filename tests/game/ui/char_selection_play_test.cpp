@@ -73,4 +73,27 @@ TEST(CharSelectionPlay, BackClosesThePanelThenLeavesForTheMainMenu) {
     EXPECT_EQ(end["scene"]["name"], "00_MainMenu");
 }
 
+TEST(CharSelectionPlay, CheckContentNamesEachFaultOfAMiswiredCharacterScreen) {
+    test::ScratchDir dir;
+    const std::string file = dir.write("mod/Scenes/02_CharacterSelection.json", R"({"type": "scene", "objects": [
+      {"name": "Screen", "components": [{"type": "UICharSelection", "fields": {
+         "charactersButtons": ["Screen/A", "Screen/B"], "price": [0, -5], "playerPrefabs": ["Characters/Player1", null],
+         "characterSprites": ["ui/Characters/Player1Figure"]}}],
+       "children": [
+        {"name": "A", "components": [{"type": "Button", "fields": {"onClick": [
+           {"target": "Screen", "message": "SelectPlayer", "argument": "Int", "intValue": 0}]}}]},
+        {"name": "B", "components": [{"type": "Button", "fields": {"onClick": [
+           {"target": "Screen", "message": "SelectPlayer", "argument": "Int", "intValue": 0}]}}],
+         "children": [{"name": "Picture"}, {"name": "Name"}]}]}]})");
+    test::AppRun r = test::runApp("--check-content --content " + dir.file("mod"));
+    EXPECT_EQ(r.code, 1) << r.output;
+    for (const char* line : {": Screen: UICharSelection: characterSprites has 1 entries for 2 charactersButtons",
+                             ": Screen: UICharSelection: playerPrefabs/1 is no template",
+                             ": Screen: UICharSelection: price/1 is -5, below 0",
+                             ": Screen: UICharSelection: charactersButtons/1 (Screen/B) has no lock overlay as its child 2",
+                             ": Screen: UICharSelection: Screen/B is not bound to SelectPlayer(1)"})
+        EXPECT_NE(r.output.find(file + line), std::string::npos) << line << "\n" << r.output;
+    EXPECT_EQ(r.output.find("Screen/A is not bound"), std::string::npos) << r.output;
+}
+
 }  // namespace
