@@ -1,6 +1,7 @@
 #include "game/ui/ui_char_selection.h"
 
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -23,6 +24,7 @@ namespace {
 
 const char* const kCharacterKey = "Character";
 constexpr size_t kLockChild = 2;
+constexpr float kStickTilt = 0.5f;  // how far the stick leans before it counts as a step
 
 std::string characterKey(int i) { return kCharacterKey + std::to_string(i); }
 
@@ -58,6 +60,9 @@ void UICharSelection::awake() {
 
 void UICharSelection::onEnable() {
     InputManager::onInputEvent(world()).subscribe(this, &UICharSelection::OnInputEvent);
+    InputManager::onDirectionInputEvent(world()).subscribe(this, &UICharSelection::OnDirectionInputEvent);
+    inputManager_ = world().findActive<InputManager>();
+    stickSide_ = 0;
     if (coinsTextCharacter) coinsTextCharacter->setText(std::to_string(readCoins(world())));
     CheckCharactersUnlock();
     reportUnknownCharacterKeys();
@@ -68,7 +73,18 @@ void UICharSelection::onEnable() {
     }
 }
 
-void UICharSelection::onDisable() { InputManager::onInputEvent(world()).unsubscribe(this); }
+void UICharSelection::update() {
+    // The scene's input manager may come up after this screen (LevelInit makes it at
+    // start), and the player may switch devices at any time; without one keys are assumed.
+    if (!inputManager_) inputManager_ = world().findActive<InputManager>();
+    bool keys = !inputManager_ || inputManager_->inputType == INPUTTYPE::KEYBOARD;
+    if (keyboardHint && keyboardHint->activeSelf() != keys) keyboardHint->setActive(keys);
+}
+
+void UICharSelection::onDisable() {
+    InputManager::onInputEvent(world()).unsubscribe(this);
+    InputManager::onDirectionInputEvent(world()).unsubscribe(this);
+}
 
 void UICharSelection::CheckCharactersUnlock() {
     charactersUnlocked.assign(charactersButtons.size(), false);
@@ -152,6 +168,17 @@ void UICharSelection::OnInputEvent(const std::string& action, BUTTONSTATE button
         if (shown(buyButton) && s == currentSelected) Buy();
         else SelectPlayer(s);
     }
+}
+
+// A joypad's stick moves the highlight one step per lean: back to the centre first.
+void UICharSelection::OnDirectionInputEvent(sb::Vec2 dir, bool) {
+    if (!inputManager_ || inputManager_->inputType != INPUTTYPE::JOYPAD) return;
+    int side = 0;
+    if (std::abs(dir.x) >= std::abs(dir.y)) side = dir.x >= kStickTilt ? 1 : dir.x <= -kStickTilt ? -1 : 0;
+    if (side == stickSide_) return;
+    stickSide_ = side;
+    if (side > 0) OnRightButtonDown();
+    else if (side < 0) OnLeftButtonDown();
 }
 
 // At either end the highlight stays where it is.

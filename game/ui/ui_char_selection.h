@@ -35,6 +35,7 @@ public:
     sb::Ref<sb::ui::Text> buyText;
     sb::Ref<sb::ui::Image> characterImage;
     sb::Ref<sb::ui::Text> characterName;
+    sb::ObjectRef keyboardHint;  // the keys' help line, shown only while playing by keyboard
     int currentSelected = 0;  // the locked character last tapped: the one Buy purchases
     // Sounds by name; empty plays none. Back and the panel's button carry their own.
     std::string SFXOnMove;    // the highlight moves
@@ -57,6 +58,7 @@ public:
         v("buyText", buyText);
         v("characterImage", characterImage);
         v("characterName", characterName);
+        v("keyboardHint", keyboardHint);
         v("currentSelected", currentSelected);
         v("SFXOnMove", SFXOnMove);
         v("SFXOnChoose", SFXOnChoose);
@@ -66,12 +68,14 @@ public:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
+    void update() override;
 
     void SelectPlayer(int i);
     void Buy();
     void Back();
     void CheckCharactersUnlock();
     void OnInputEvent(const std::string& action, BUTTONSTATE buttonState);
+    void OnDirectionInputEvent(sb::Vec2 dir, bool doubleTapActive);
     void OnLeftButtonDown();
     void OnRightButtonDown();
     // The first highlighted portrait, or 0 when none is.
@@ -85,5 +89,8 @@ private:
     void showCharacter(int i);
     void showLock(int i, bool locked);
     void playSFX(const std::string& name);
+
+    sb::Ref<InputManager> inputManager_;  // found when enabled
+    int stickSide_ = 0;                   // the stick's last side: -1 left, 1 right, 0 centred
     void reportUnknownCharacterKeys();
 };

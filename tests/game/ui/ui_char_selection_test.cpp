@@ -240,6 +240,40 @@ TEST_F(CharSelectionTest, TheArrowsMoveTheHighlightAndShowTheCharacterStoppingAt
     EXPECT_EQ(chosen(), nullptr);
 }
 
+TEST_F(CharSelectionTest, AJoypadStickStepsTheHighlightOncePerLean) {
+    auto* input = world.create("InputManager")->add<InputManager>();
+    build();
+    input->inputType = INPUTTYPE::JOYPAD;
+    auto lean = [&](float x, float y) { InputManager::onDirectionInputEvent(world).raise({x, y}, false); };
+    struct Step { float x, y; int highlight; };
+    const Step steps[] = {
+        {0.8f, 0, 1}, {1.0f, 0.1f, 1},  // held over: still one step
+        {0, 0, 1}, {0.9f, 0, 2},         // back to the centre, then again
+        {0, 0, 2}, {0.2f, 0.9f, 2},      // mostly up: not a side
+        {-0.6f, 0, 1}, {0.7f, 0, 2},     // straight across counts as a new lean
+    };
+    for (const Step& s : steps) {
+        lean(s.x, s.y);
+        EXPECT_EQ(highlighted(), s.highlight) << s.x << ", " << s.y;
+    }
+    input->inputType = INPUTTYPE::KEYBOARD;  // the keyboard moves by its arrow actions only
+    lean(0, 0);
+    lean(-1, 0);
+    EXPECT_EQ(highlighted(), 2);
+}
+
+TEST_F(CharSelectionTest, TheKeysHelpLineShowsOnlyWhilePlayingByKeyboard) {
+    auto* input = world.create("InputManager")->add<InputManager>();
+    build();
+    sb::SceneObject* hint = world.create("Hint", &screen->object());
+    screen->keyboardHint = hint;
+    for (INPUTTYPE type : {INPUTTYPE::TOUCHSCREEN, INPUTTYPE::KEYBOARD, INPUTTYPE::JOYPAD, INPUTTYPE::KEYBOARD}) {
+        input->inputType = type;
+        world.frame(kFrame);
+        EXPECT_EQ(hint->activeSelf(), type == INPUTTYPE::KEYBOARD) << int(type);
+    }
+}
+
 TEST_F(CharSelectionTest, ChoosingTheHighlightedPortraitOffersItThenBuysItThenPlaysIt) {
     sb::Preferences::get().setInt("Coins", 3000);
     build();
