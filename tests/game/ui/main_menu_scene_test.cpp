@@ -70,6 +70,11 @@ TEST_F(MainMenuScene, BringsTheInterfaceWithEveryKeptScreenHiddenAndItsButtonsRe
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_NE(opened[0].find("id="), std::string::npos) << opened[0];
     EXPECT_EQ(opened[1], ui()->moreGamesLink);
+
+    tap("MainMenu/Panel/Column/Characters");
+    tap("MainMenu/Panel/Column/Characters");  // one faded load, however often pressed
+    world.runSeconds(1.2f, kFrame);
+    EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "02_CharacterSelection");
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
