@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/audio/global_audio_player.h"
 #include "game/frame/input_manager.h"
 #include "game/ui/ui_selection_frame.h"
@@ -118,6 +119,8 @@ void UIButtonEvents::OnDirectionInputEvent(sb::Vec2 dir, bool) {
 void UIButtonEvents::Navigate(const std::string& direction) {
     auto* selectable = get<sb::ui::Selectable>();
     if (!selectable) return;
+    // Neighbours are found on screen: place a menu that opened since the last paint.
+    sb::ui::UiSystem::of(world()).refreshLayout();
     sb::ui::Selectable* next = selectable->findSelectable(moveDirection(direction));
     if (!next) return;
     // A frame later, so the neighbour does not take this same press as its own.
