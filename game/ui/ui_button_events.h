@@ -46,6 +46,7 @@ public:
     void onDisable() override;
     void update() override;
 
+    // Derived buttons that override these call them too, for the frame and the sounds.
     void OnSelect(sb::ui::BaseEventData& eventData) override;
     void OnDeselect(sb::ui::BaseEventData& eventData) override;
     void OnSubmit(sb::ui::BaseEventData& eventData) override;
