@@ -55,6 +55,8 @@ void UIButtonEvents::awake() {
 
 void UIButtonEvents::onEnable() {
     menuOpenTime_ = time().realtimeSinceStartup;
+    static uint64_t enables = 0;
+    enableOrder_ = ++enables;
     InputManager::onInputEvent(world()).subscribe(this, &UIButtonEvents::OnInputEvent);
     InputManager::onDirectionInputEvent(world()).subscribe(this, &UIButtonEvents::OnDirectionInputEvent);
     if (!inputManager) inputManager = world().findActive<InputManager>();
@@ -79,7 +81,11 @@ void UIButtonEvents::update() {
     if (!es) return;
     // A button of a screen hidden meanwhile counts as no selection.
     sb::SceneObject* s = es->selected();
-    if (!s || !s->activeInHierarchy()) select();
+    if (s && s->activeInHierarchy()) return;
+    // Of two screens shown, the one opened last (a confirmation over a menu) takes it.
+    for (UIButtonEvents* other : world().findAllActive<UIButtonEvents>())
+        if (other->selectOnStart && other->isActiveAndEnabled() && other->enableOrder_ > enableOrder_) return;
+    select();
 }
 
 void UIButtonEvents::OnInputEvent(const std::string& action, BUTTONSTATE buttonState) {

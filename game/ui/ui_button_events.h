@@ -5,6 +5,7 @@
 // and a back press presses it when `pressOnBack` is set and its menu is the top one. It
 // plays the button sounds, and the selected button is framed and grows a little
 // (UISelectionFrame). A scene loader, so derived buttons (the level items) load scenes.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/ref.h"
@@ -72,6 +73,7 @@ private:
     void showSelected(bool on);
 
     double menuOpenTime_ = 0;
+    uint64_t enableOrder_ = 0;    // later enables have larger numbers
     bool submitting_ = false;     // the press sound of a "Submit" is already played
     std::string stickDirection_;  // the joypad stick's last direction, empty when centred
 };

@@ -197,6 +197,23 @@ TEST(UIButtonEvents, OneBackPressClosesOnlyTheTopMenu) {
     }
 }
 
+TEST(UIButtonEvents, WithTheSelectionLostTheScreenOpenedLastTakesItBack) {
+    PausedGame g(sb::InputDevice::Keyboard);
+    g.ui().OnClickQuit();
+    g.world.runFrames(2, kFrame);
+    for (const char* lost : {"a tap beside the buttons", "a hidden button's"}) {
+        SCOPED_TRACE(lost);
+        auto* es = sb::ui::EventSystem::current(g.world);
+        if (std::string(lost) == "a tap beside the buttons") es->setSelected(nullptr);
+        else es->setSelected(g.world.find("UI/HUD/PauseButton"));
+        g.world.runFrames(2, kFrame);
+        EXPECT_EQ(g.selected(), kRow + "No");  // the confirmation's, not the pause menu's under it
+    }
+    g.ui().QuitNo();
+    g.world.runFrames(2, kFrame);
+    EXPECT_EQ(g.selected(), kColumn + "Resume");
+}
+
 TEST(UIButtonEvents, AMousePressSoundsAndSelectsAndTheReleaseChooses) {
     PausedGame g(sb::InputDevice::Keyboard);
     auto* es = sb::ui::EventSystem::current(g.world);
