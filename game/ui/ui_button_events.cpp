@@ -70,6 +70,7 @@ void UIButtonEvents::onDisable() {
     InputManager::onDirectionInputEvent(world()).unsubscribe(this);
     removeBackPressTarget(world(), this);
     stickDirection_.clear();
+    pendingSelection_ = nullptr;
     showSelected(false);
 }
 
@@ -123,18 +124,25 @@ void UIButtonEvents::OnDirectionInputEvent(sb::Vec2 dir, bool) {
 }
 
 void UIButtonEvents::Navigate(const std::string& direction) {
-    auto* selectable = get<sb::ui::Selectable>();
+    // A step still waiting for its frame is where the next one starts: with slow frames
+    // presses come in frames back to back, and none may be lost.
+    sb::SceneObject* from = pendingSelection_ ? pendingSelection_.get() : &object();
+    auto* selectable = from->get<sb::ui::Selectable>();
     if (!selectable) return;
     // Neighbours are found on screen: place a menu that opened since the last paint.
     sb::ui::UiSystem::of(world()).refreshLayout();
     sb::ui::Selectable* next = selectable->findSelectable(moveDirection(direction));
     if (!next) return;
     // A frame later, so the neighbour does not take this same press as its own.
-    startRoutine(SelectNextFrame(sb::ObjectRef(&next->object())));
+    pendingSelection_ = &next->object();
+    stopRoutine("SelectNext");
+    startRoutine(SelectNextFrame(), "SelectNext");
 }
 
-sb::Routine UIButtonEvents::SelectNextFrame(sb::ObjectRef next) {
+sb::Routine UIButtonEvents::SelectNextFrame() {
     co_await sb::nextFrame();
+    sb::ObjectRef next = pendingSelection_;
+    pendingSelection_ = nullptr;
     sb::ui::EventSystem* es = eventSystem();
     if (es && next && next->activeInHierarchy() && !es->alreadySelecting()) es->setSelected(next.get());
 }

@@ -68,12 +68,13 @@ private:
     void OnInputEvent(const std::string& action, BUTTONSTATE buttonState);
     void OnDirectionInputEvent(sb::Vec2 dir, bool doubleTapActive);
     void Navigate(const std::string& direction);
-    sb::Routine SelectNextFrame(sb::ObjectRef next);
+    sb::Routine SelectNextFrame();
     sb::ui::EventSystem* eventSystem() const;
     void showSelected(bool on);
 
     double menuOpenTime_ = 0;
     uint64_t enableOrder_ = 0;    // later enables have larger numbers
     bool submitting_ = false;     // the press sound of a "Submit" is already played
+    sb::ObjectRef pendingSelection_;  // chosen by a press, selected at the next frame
     std::string stickDirection_;  // the joypad stick's last direction, empty when centred
 };

@@ -128,6 +128,17 @@ TEST(UIButtonEvents, TheSelectionMovesTheFrameAfterThePressAndTakesTheFrameAndSc
     EXPECT_EQ(g.world.find(kColumn + "Resume")->localScale().x, 1.0f);
 }
 
+// Slow frames bring presses in frames back to back: none may be lost.
+TEST(UIButtonEvents, PressesInFramesBackToBackEachTakeAStep) {
+    PausedGame g(sb::InputDevice::Keyboard);
+    for (int i = 0; i < 3; ++i) {
+        g.feed.tap(sb::Key::DownArrow);
+        g.world.frame(kFrame);
+    }
+    g.world.runFrames(2, kFrame);
+    EXPECT_EQ(g.selected(), kColumn + "Quit");
+}
+
 TEST(UIButtonEvents, TheOpeningSelectionIsSilentAndLaterOnesSoundEvenWithTheGameStopped) {
     PausedGame g(sb::InputDevice::Keyboard);
     ASSERT_EQ(g.world.time().timeScale, 0);  // game time stands still on the pause screen
