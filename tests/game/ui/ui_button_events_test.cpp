@@ -225,6 +225,21 @@ TEST(UIButtonEvents, WithTheSelectionLostTheScreenOpenedLastTakesItBack) {
     EXPECT_EQ(g.selected(), kColumn + "Resume");
 }
 
+// By touch the input manager polls no keys: the interface reads the phone's back key.
+TEST(UIButtonEvents, ByTouchThePhonesBackKeyClosesTheTopMenu) {
+    PausedGame g(sb::InputDevice::Touch);
+    g.ui().OnClickQuit();
+    g.world.runFrames(2, kFrame);
+    g.press(sb::Key::Escape);
+    EXPECT_FALSE(g.shown("UI/QuitPanel"));
+    EXPECT_TRUE(g.shown("UI/Pause"));
+    g.press(sb::Key::Escape);
+    EXPECT_TRUE(g.shown("UI/HUD"));
+    EXPECT_GT(g.world.time().timeScale, 0);
+    g.press(sb::Key::Escape);  // in play no menu is open: nothing
+    EXPECT_TRUE(g.shown("UI/HUD"));
+}
+
 TEST(UIButtonEvents, AMousePressSoundsAndSelectsAndTheReleaseChooses) {
     PausedGame g(sb::InputDevice::Keyboard);
     auto* es = sb::ui::EventSystem::current(g.world);
