@@ -7,7 +7,7 @@
 //   make_touch_controls --check [DIR]   compare with what is there; exit 1 on any difference
 //
 // Icons are white shapes in a dark outline, so they read over the street as well as on
-// a button; at 96 pixels and 2 pixels a unit they show 48 units across.
+// a button; 96 pixels at twice the default density, they show 48 units across.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -247,7 +247,7 @@ std::vector<Painted> pictures() {
     std::vector<Painted> out;
     using Paint = Color (*)(Vec2);
     const std::pair<const char*, Paint> icons[] = {{"Punch", punch}, {"Kick", kick}, {"Jump", jump}, {"Defend", defend}, {"Run", run}};
-    for (auto [name, fn] : icons) out.push_back({"ui/Icons", std::string("Icon") + name, 96, 2, fn});
+    for (auto [name, fn] : icons) out.push_back({"ui/Icons", std::string("Icon") + name, 96, 200, fn});
     out.push_back({"ui/Touch", "Button", 192, 100, [](Vec2 p) { return buttonDisc(p, false); }});
     out.push_back({"ui/Touch", "ButtonPressed", 192, 100, [](Vec2 p) { return buttonDisc(p, true); }});
     out.push_back({"ui/Touch", "StickBase", 256, 100, stickBase});
