@@ -63,8 +63,9 @@ TEST_F(TouchScreenTest, EveryFightingActionTheKeyboardBindsHasItsButtonWithItsIc
         auto it = std::find_if(buttons.begin(), buttons.end(), [&](UIButton* b) { return b->actionDown == action; });
         ASSERT_NE(it, buttons.end());
         UIButton* b = *it;
-        // Held actions let go when the finger lifts; blows are one press each.
-        EXPECT_EQ(b->actionUp, action == "Defend" || action == "Run" ? action : "");
+        // Defend is held and let go; the rest are one press a touch (a release of Run
+        // would start the run again, cutting a blow short).
+        EXPECT_EQ(b->actionUp, action == "Defend" ? action : "");
         ASSERT_TRUE(b->pressedLook);
         EXPECT_FALSE(b->pressedLook->activeSelf());
         sb::SceneObject* icon = b->object().find("Icon");
