@@ -20,12 +20,11 @@ void PauseControl::OnInputEvent(const std::string& inputAction, BUTTONSTATE butt
         sb::logError("PauseControl: no UIManager on \"", object().name(), "\"");
         return;
     }
-    // Escape is the back key too: a quit panel opened by this same press stays open.
-    if (ui->quitPanel && ui->quitPanel->activeSelf()) {
-        if (claimBackPress(world())) ui->QuitNo();
-    } else if (ui->IsShown("Pause")) {
-        ui->Resume();
-    } else if (ui->IsShown("HUD")) {
-        ui->Pause();
-    }
+    const bool quitOpen = ui->quitPanel && ui->quitPanel->activeSelf();
+    const bool paused = ui->IsShown("Pause"), playing = ui->IsShown("HUD");
+    // Escape also raises "Cancel": when a menu's back button took this press, leave it.
+    if (!(quitOpen || paused || playing) || !claimBackPress(world())) return;
+    if (quitOpen) ui->QuitNo();
+    else if (paused) ui->Resume();
+    else ui->Pause();
 }
