@@ -3,9 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "game/frame/input_manager.h"
-#include "game/ui/settings.h"
 #include "game/ui/ui_manager.h"
 
 [[maybe_unused]] static const auto pauseControlType = sb::registerComponent<PauseControl>("PauseControl");
@@ -21,9 +19,7 @@ void PauseControl::OnInputEvent(const std::string& inputAction, BUTTONSTATE butt
         sb::logError("PauseControl: no UIManager on \"", object().name(), "\"");
         return;
     }
-    Settings* settings = world().findActive<Settings>();
     if (ui->quitPanel && ui->quitPanel->activeSelf()) ui->QuitNo();
-    else if (settings && ui->IsShown("Pause")) settings->Back();
     else if (ui->IsShown("Pause")) ui->Resume();
     else if (ui->IsShown("HUD")) ui->Pause();
 }

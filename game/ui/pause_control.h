@@ -1,8 +1,8 @@
 #pragma once
 // Next to the UIManager: the "Pause" action (Escape, a joypad's Start) pauses the game
 // while it is being played and resumes it from the pause screen, as the HUD's pause
-// button and the pause screen's resume button do. A quit panel or the settings panel
-// open over the pause screen is closed first. On the other screens it does nothing.
+// button and the pause screen's resume button do. A quit panel open over the pause
+// screen is closed first. On the other screens it does nothing.
 #include <string>
 
 #include "engine/core/component.h"

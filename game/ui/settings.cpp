@@ -11,7 +11,6 @@
 #include "engine/render/renderer.h"
 #include "game/audio/audio_player.h"
 #include "game/audio/global_audio_player.h"
-#include "game/frame/input_manager.h"
 
 [[maybe_unused]] static const auto settingsType = sb::registerComponent<Settings>("Settings")
                                                       .answers("Left", &Settings::Left)
@@ -94,21 +93,6 @@ void Settings::SetSound() {
 }
 
 void Settings::Back() { object().setActive(false); }
-
-void Settings::onEnable() { InputManager::onInputEvent(world()).subscribe(this, &Settings::OnInputEvent); }
-
-void Settings::onDisable() { InputManager::onInputEvent(world()).unsubscribe(this); }
-
-void Settings::OnInputEvent(const std::string& action, BUTTONSTATE state) {
-    if (state == BUTTONSTATE::PRESS && action == "Cancel") startRoutine(closeAtFrameEnd(), "Close");
-}
-
-// Escape is also the pause key: the pause screen's handler, later in the same frame,
-// still sees the panel open and leaves the game paused.
-sb::Routine Settings::closeAtFrameEnd() {
-    co_await sb::endOfFrame();
-    Back();
-}
 
 void Settings::showSoundIcon() {
     if (!soundImage || !settings) return;

@@ -2,20 +2,14 @@
 // The settings panel: the graphics quality, stepped through Low, Medium and High by two
 // arrows, stored and handed to the renderer's presets; and a sound switch over the
 // settings asset's two volume factors and the listener volume. The stored quality is
-// applied when the panel first starts. The menu's "Cancel" (Escape, the phone's back
-// key, a joypad's Back) closes the panel.
-#include <string>
-
+// applied when the panel first starts.
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
-#include "engine/core/routine.h"
 #include "game/frame/game_settings.h"
-
-enum class BUTTONSTATE;
 
 class Settings : public sb::Component {
 public:
@@ -34,8 +28,6 @@ public:
     }
 
     void start() override;
-    void onEnable() override;
-    void onDisable() override;
 
     // One step down or up, wrapping: High, Medium, Low, High.
     void Left();
@@ -54,6 +46,4 @@ public:
 private:
     void setQuality(int level);
     void showSoundIcon();
-    void OnInputEvent(const std::string& action, BUTTONSTATE state);
-    sb::Routine closeAtFrameEnd();
 };

@@ -10,7 +10,6 @@
 #include "engine/core/world.h"
 #include "game/audio/global_audio_player.h"
 #include "game/frame/global_game_settings.h"
-#include "game/frame/input_manager.h"
 
 [[maybe_unused]] static const auto levelSelectionType = sb::registerComponent<UILevelSelection>("UILevelSelection")
                                                             .answers("SelectLevel", &UILevelSelection::SelectLevel)
@@ -37,10 +36,7 @@ void UILevelSelection::onEnable() {
     if (coinsTextLevels) coinsTextLevels->setText(std::to_string(sb::Preferences::get().getInt("Coins")));
     CheckUnlockLevels();
     if (loading) loading->setActive(false);
-    InputManager::onInputEvent(world()).subscribe(this, &UILevelSelection::OnInputEvent);
 }
-
-void UILevelSelection::onDisable() { InputManager::onInputEvent(world()).unsubscribe(this); }
 
 void UILevelSelection::CheckUnlockLevels() {
     const int unlocked = unlockedLevel();
@@ -69,7 +65,3 @@ void UILevelSelection::SelectLevel(int level) {
 }
 
 void UILevelSelection::Back() { sb::SceneManager::of(world()).loadScene("02_CharacterSelection"); }
-
-void UILevelSelection::OnInputEvent(const std::string& action, BUTTONSTATE state) {
-    if (state == BUTTONSTATE::PRESS && action == "Cancel") Back();
-}

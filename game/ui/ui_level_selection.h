@@ -2,17 +2,13 @@
 // The level selection screen: one button per level in id order, usable up to the
 // stored "LevelsUnlocked" and locked (its first child, the lock, shown) above it; the
 // coin total; a loading indicator shown once a level is chosen. Choosing a level makes
-// it current and loads the game scene. The menu's "Cancel" (Escape, the phone's back
-// key, a joypad's Back) goes back.
-#include <string>
+// it current and loads the game scene.
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-
-enum class BUTTONSTATE;
 
 class UILevelSelection : public sb::Component {
 public:
@@ -27,7 +23,6 @@ public:
     }
 
     void onEnable() override;
-    void onDisable() override;
 
     void SelectLevel(int level);
     void Back();
@@ -38,7 +33,4 @@ public:
     // level id is clamped into it with an error line, and the clamped one stored.
     static int unlockedLevel();
     static constexpr int kLastLevelId = 14;  // the end screen unlocks no further
-
-private:
-    void OnInputEvent(const std::string& action, BUTTONSTATE state);
 };

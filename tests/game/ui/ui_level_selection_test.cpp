@@ -1,4 +1,5 @@
-// The shipped level selection scene, with progress and coins in the preference store.
+// The shipped level selection scene, with progress and coins in the preference store,
+// and the level entry that is a button of its own.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,10 +10,16 @@
 #include "engine/core/preferences.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/input/active_device.h"
+#include "engine/input/keys.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/frame/global_game_settings.h"
+#include "game/ui/ui_level_item.h"
 #include "game/ui/ui_level_selection.h"
+#include "tests/game/frame/input_test_support.h"
 
 namespace {
 
@@ -129,6 +136,107 @@ TEST_F(UILevelSelectionTest, ALockedLevelCannotBeStartedByItsTileOrByMessage) {
     EXPECT_FALSE(screen.loading->activeSelf());
     EXPECT_TRUE(log.contains("UILevelSelection: level 4 is locked"));
     EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// Played with the keyboard: the first tile is selected on opening, the arrows move over
+// the unlocked tiles only (a locked one is never reached), Enter starts the level and
+// Escape goes back to the character selection.
+TEST_F(UILevelSelectionTest, KeysMoveOverTheUnlockedTilesAndStartTheSelectedLevel) {
+    store(3);
+    inputtest::Feed& feed = inputtest::attachFeed(world);
+    sb::ActiveDevice::install(world, sb::InputDevice::Keyboard);
+    sb::ui::UiSystem::of(world).setScreenSize({1280, 720});
+    open();
+    world.runFrames(3, kFrame);
+    sb::ui::UiSystem::of(world).refreshLayout();  // a headless world paints, and so lays out, nothing
+    sb::ui::EventSystem* es = sb::ui::EventSystem::current(world);
+    ASSERT_NE(es, nullptr);
+    EXPECT_EQ(es->selected(), &tile(0).object());
+    for (int step = 0; step < 5; ++step) {
+        feed.tap(sb::Key::RightArrow);
+        world.runFrames(2, kFrame);
+    }
+    EXPECT_EQ(es->selected(), &tile(3).object());
+    feed.tap(sb::Key::DownArrow);  // the row below is locked
+    world.runFrames(2, kFrame);
+    EXPECT_EQ(es->selected(), &tile(3).object());
+
+    sb::LogCapture log;
+    feed.tap(sb::Key::Escape);
+    world.frame(kFrame);
+    // The character selection scene is another screen's; here it is enough that it was asked for.
+    EXPECT_TRUE(log.contains("02_CharacterSelection")) << testing::PrintToString(log.errors());
+
+    feed.tap(sb::Key::Return);
+    world.frame(kFrame);
+    EXPECT_EQ(GlobalGameSettings::of(world).currentLevelId, 3);
+    EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "01_Game");
+}
+
+// A level entry that is its own button: a touch starts its level with a fade, once.
+struct UILevelItemTest : testing::Test {
+    sb::World world;
+    UILevelItem* item = nullptr;
+    sb::ui::Button* button = nullptr;
+
+    void SetUp() override {
+        sb::World::BuildScope build(world);
+        sb::SceneObject* o = world.create("Entry");
+        button = o->add<sb::ui::Button>();
+        item = o->add<UILevelItem>();
+        item->levelData.levelId = 6;
+        item->levelData.sceneToLoad = "01_Game";
+    }
+    void touch() {
+        sb::ui::PointerEventData e;
+        item->OnPointerDown(e);
+    }
+};
+
+TEST_F(UILevelItemTest, ATouchMakesItsLevelCurrentAndLoadsItsSceneAfterTheFadeOnlyOnce) {
+    world.frame(kFrame);
+    touch();
+    EXPECT_EQ(GlobalGameSettings::of(world).currentLevelId, 6);
+    item->levelData.levelId = 8;  // a second touch while the load is pending changes nothing
+    touch();
+    EXPECT_EQ(GlobalGameSettings::of(world).currentLevelId, 6);
+    world.runSeconds(0.5f, kFrame);
+    EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "");
+    world.runSeconds(0.6f, kFrame);
+    EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "01_Game");
+    EXPECT_EQ(GlobalGameSettings::of(world).currentLevelId, 6);
+}
+
+TEST_F(UILevelItemTest, ALockedEntryOrOneWithoutASceneStartsNothing) {
+    struct Case { bool interactable; const char* scene; const char* error; };
+    for (const Case& c : {Case{false, "01_Game", nullptr},
+                          Case{true, "", "UILevelItem on 'Entry': levelData has no sceneToLoad; level 6 not started"}}) {
+        SCOPED_TRACE(c.interactable ? "no scene" : "locked");
+        sb::LogCapture log;
+        sb::World w;
+        UILevelItem* entry = nullptr;
+        {
+            sb::World::BuildScope build(w);
+            sb::SceneObject* o = w.create("Entry");
+            o->add<sb::ui::Button>()->setInteractable(c.interactable);
+            entry = o->add<UILevelItem>();
+            entry->levelData.levelId = 6;
+            entry->levelData.sceneToLoad = c.scene;
+        }
+        w.frame(kFrame);
+        sb::ui::PointerEventData e;
+        entry->OnPointerDown(e);
+        w.runSeconds(1.5f, kFrame);
+        EXPECT_EQ(GlobalGameSettings::of(w).currentLevelId, 0);
+        EXPECT_EQ(sb::SceneManager::of(w).activeSceneName(), "");
+        std::vector<std::string> expected;
+        if (c.error) expected.push_back(c.error);
+        EXPECT_EQ(log.errors(), expected);
+    }
 }
 
 }  // namespace
