@@ -237,6 +237,42 @@ inline std::string clipJson(const Clip& c, float* worstMiss, const std::string& 
     return o.str();
 }
 
+// Adds each clip's content file to `files`. A foot that cannot reach where it is asked
+// to stand would slide: answers how many clips have one, after a line each.
+inline int addClipFiles(const std::vector<Clip>& clips, const std::string& tool,
+                        std::map<std::string, std::string>* files) {
+    int problems = 0;
+    for (const Clip& c : clips) {
+        float miss = 0;
+        (*files)[c.name + ".clip.json"] = clipJson(c, &miss, tool);
+        if (miss > 0.003f) {
+            std::fprintf(stderr, "%s: %s: a planted foot misses its place by %.3f units\n", tool.c_str(),
+                         c.name.c_str(), double(miss));
+            ++problems;
+        }
+    }
+    return problems;
+}
+
+// Writes `items` one a line, indented, with commas between.
+inline void writeLines(std::ostream& o, const std::vector<std::string>& items, const char* indent = "    ") {
+    for (size_t i = 0; i < items.size(); ++i) o << indent << items[i] << (i + 1 < items.size() ? "," : "") << "\n";
+}
+
+// A state machine's state that plays one clip.
+inline std::string clipState(const std::string& name, const std::string& clip) {
+    return "{\"name\": \"" + name + "\", \"clip\": \"" + clip + "\"}";
+}
+
+// Ends a state machine's parameters with `triggers` and opens its states, which begin
+// at "Locomotion".
+inline void writeTriggersAndOpenStates(std::ostream& o, const std::vector<std::string>& triggers) {
+    std::vector<std::string> lines;
+    for (const std::string& t : triggers) lines.push_back("\"" + t + "\": \"trigger\"");
+    writeLines(o, lines);
+    o << "  },\n  \"entry\": \"Locomotion\",\n  \"states\": [\n";
+}
+
 inline std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -286,6 +322,17 @@ inline int writeOrCheck(const std::map<std::string, std::string>& files, const s
     if (check && problems) return 1;
     std::printf("%s: %s %zu files in %s\n", tool.c_str(), check ? "checked" : "wrote", files.size(), dir.c_str());
     return 0;
+}
+
+// A generator's whole run: the command line, then `make` fills the files (answering how many
+// problems it found), then they are written or checked in `dir` (or the one given).
+inline int runGenerator(int argc, char** argv, const std::string& tool, std::filesystem::path dir,
+                        const std::function<int(std::map<std::string, std::string>*)>& make) {
+    bool check = false;
+    if (!parseArgs(argc, argv, tool, &check, &dir)) return 2;
+    std::map<std::string, std::string> files;
+    if (make(&files) > 0) return 1;
+    return writeOrCheck(files, dir, check, tool);
 }
 
 }  // namespace rig

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/asset_loaders.h"
+#include "tools/clip_reactions.h"
 #include "tools/clip_rig.h"
 
 namespace {
@@ -99,7 +100,6 @@ Pose walkPose(float t, float period, float speed, float duty, float height, bool
 }
 
 std::vector<Clip> clips;
-float unused = 0;  // foot misses of poses mixed while defining clips; the written samples are checked
 
 void walkClips(const std::string& name, float speed, float period, float duty, float height, bool guarded,
                const std::string& comment) {
@@ -166,9 +166,9 @@ void sharedClips() {
         c.events = {{0.45f, "Ready", ""}};
         clips.push_back(c);
     }
+    const Reactor me{guard(), lying, 1};
     {
-        Pose g = guard();
-        Pose snap = g;
+        Pose snap = me.guard;
         snap.hips = {0, 0.85f, -0.07f};
         snap.spine = {-12, 2, 6};
         snap.head = {-30, -20, 10};
@@ -176,18 +176,7 @@ void sharedClips() {
         snap.elbowL = {-70, 0, 0};
         snap.shoulderR = {-20, 0, 30};
         snap.elbowR = {-80, 0, 0};
-        Clip c;
-        c.name = "hit1";
-        Pose start = mix(g, snap, 0.6f, &unused);
-        c.comment = "Flinch from a blow to the face: the head snaps back, the guard opens. It starts "
-                    "snapped (the state cuts in without a fade); the unit logic says when it is over.";
-        c.length = 0.42f;
-        c.at = keyed({{0, start}, {0.05f, snap}, {0.16f, snap}, {0.4f, g}});
-        clips.push_back(c);
-    }
-    {
-        Pose g = guard();
-        Pose fold = g;
+        Pose fold = me.guard;
         fold.hips = {0, 0.8f, -0.08f};
         fold.spine = {38, 0, -4};
         fold.head = {10, -6, 0};
@@ -195,79 +184,9 @@ void sharedClips() {
         fold.elbowL = {-95, 0, 0};
         fold.shoulderR = {-25, 0, -10};
         fold.elbowR = {-100, 0, 0};
-        Clip c;
-        c.name = "hit2";
-        Pose start = mix(g, fold, 0.6f, &unused);
-        c.comment = "Flinch from a blow to the body: doubled over, arms drawn in. It starts folding "
-                    "(the state cuts in without a fade); the unit logic says when it is over.";
-        c.length = 0.42f;
-        c.at = keyed({{0, start}, {0.06f, fold}, {0.18f, fold}, {0.4f, g}});
-        clips.push_back(c);
+        for (const Clip& c : flinchClips(me, snap, fold, 0.42f)) clips.push_back(c);
     }
-
-    Pose thrown;
-    thrown.hips = {0, 0.9f, 0};
-    thrown.hipsPitch = -35;
-    thrown.spine = {-18, 0, 0};
-    thrown.head = {-20, 0, 0};
-    thrown.shoulderL = {-150, 0, -30};
-    thrown.elbowL = {-30, 0, 0};
-    thrown.shoulderR = {-140, 0, 35};
-    thrown.elbowR = {-40, 0, 0};
-    thrown.legL = posed({-40, 0, 0}, {50, 0, 0}, {10, 0, 0});
-    thrown.legR = posed({-15, 0, 0}, {70, 0, 0}, {10, 0, 0});
-    {
-        Clip c;
-        c.name = "knockdown_up";
-        c.comment = "Thrown up and away: the body arches back, arms fly up, knees fold.";
-        c.length = 0.3f;
-        c.at = keyed({{0, mix(guard(), thrown, 0.5f, &unused)}, {0.1f, thrown}, {0.3f, thrown}});
-        clips.push_back(c);
-    }
-    Pose falling;
-    falling.hips = {0, 0.6f, 0};
-    falling.hipsPitch = -70;
-    falling.spine = {4, 0, 0};
-    falling.head = {22, 0, 0};
-    falling.shoulderL = {-70, 0, -40};
-    falling.elbowL = {-20, 0, 0};
-    falling.shoulderR = {-60, 0, 40};
-    falling.elbowR = {-30, 0, 0};
-    falling.legL = posed({-45, 0, 0}, {40, 0, 0}, {0, 0, 0});
-    falling.legR = posed({-30, 0, 0}, {60, 0, 0}, {0, 0, 0});
-    {
-        Clip c;
-        c.name = "knockdown_down";
-        c.comment = "Coming down on the back, the body nearly flat, legs up.";
-        c.length = 0.35f;
-        c.at = keyed({{0, thrown}, {0.25f, falling}, {0.35f, falling}});
-        clips.push_back(c);
-    }
-    {
-        Pose impact = lying();
-        impact.spine.x = 10;
-        impact.head.x = 30;
-        impact.legL = posed({-40, 0, -6}, {35, 0, 0});
-        impact.legR = posed({-50, 0, 6}, {55, 0, 0});
-        Pose bounce = impact;
-        bounce.hips.y = 0.24f;
-        bounce.spine.x = 4;
-        Clip c;
-        c.name = "knockdown_end";
-        c.comment = "Slamming into the ground: a small bounce, the legs drop, then lying still.";
-        c.length = 0.6f;
-        c.at = keyed({{0, falling}, {0.06f, impact}, {0.16f, bounce}, {0.3f, impact}, {0.6f, lying()}});
-        clips.push_back(c);
-    }
-    {
-        Clip c;
-        c.name = "lying";
-        c.comment = "Down on the back, the chest heaving.";
-        c.length = 1.6f;
-        c.loop = true;
-        c.at = [](float t) { return lying(-3 * (0.5f - 0.5f * std::cos(2 * kPi * t / 1.6f))); };
-        clips.push_back(c);
-    }
+    for (const Clip& c : knockDownClips(me, 1.1f)) clips.push_back(c);  // the enemies' standUpTime
     {
         Clip c;
         c.name = "dead";
@@ -290,85 +209,6 @@ void sharedClips() {
         c.comment = "Struck while down: the body jack-knifes off the ground and drops back.";
         c.length = 0.55f;
         c.at = keyed({{0, lying()}, {0.06f, hit}, {0.16f, hit}, {0.55f, lying()}});
-        clips.push_back(c);
-    }
-    {
-        Pose sit = lying();
-        sit.hips = {0, 0.2f, -0.1f};
-        sit.hipsPitch = -30;
-        sit.spine = {45, 0, 0};
-        sit.head = {0, 0, 0};
-        sit.shoulderL = {30, 0, -15};
-        sit.elbowL = {-20, 0, 0};
-        sit.shoulderR = {-40, 0, 20};
-        sit.elbowR = {-60, 0, 0};
-        sit.legL = posed({-70, 0, 0}, {120, 0, 0}, {-20, 0, 0});
-        sit.legR = posed({-60, 0, 0}, {60, 0, 0}, {0, 0, 0});
-        Pose crouch = guard();
-        crouch.hips = {0, 0.46f, 0.02f};
-        crouch.hipsPitch = 15;
-        crouch.spine = {30, 0, 0};
-        crouch.head = {-20, 0, 0};
-        crouch.shoulderL = {-30, 0, -20};
-        crouch.elbowL = {-60, 0, 0};
-        crouch.shoulderR = {-20, 0, 25};
-        crouch.elbowR = {-70, 0, 0};
-        crouch.legL = planted(-1, 0.16f);
-        crouch.legR = planted(1, -0.22f, 0);
-        Pose rise = guard();
-        rise.hips = {0, 0.74f, 0};
-        rise.spine = {22, 8, 0};
-        Clip c;
-        c.name = "standup";
-        c.comment = "Getting up: sit up, draw the feet in, push up through a crouch into the guard.";
-        c.length = 1.1f;  // the enemies' standUpTime
-        c.at = keyed({{0, lying()}, {0.32f, sit}, {0.6f, crouch}, {0.88f, rise}, {1.1f, guard()}});
-        clips.push_back(c);
-    }
-    {
-        Pose recoil = guard();
-        recoil.hips = {0, 0.84f, -0.06f};
-        recoil.spine = {-15, 0, 8};
-        recoil.head = {-30, 15, 0};
-        recoil.shoulderL = {-30, 0, -35};
-        recoil.elbowL = {-40, 0, 0};
-        recoil.shoulderR = {-20, 0, 35};
-        recoil.elbowR = {-50, 0, 0};
-        Pose buckle;
-        buckle.hips = {0, 0.55f, -0.1f};
-        buckle.hipsPitch = -15;
-        buckle.spine = {20, 0, 0};
-        buckle.head = {20, 10, 0};
-        buckle.shoulderL = {-10, 0, -20};
-        buckle.elbowL = {-30, 0, 0};
-        buckle.shoulderR = {0, 0, 20};
-        buckle.elbowR = {-30, 0, 0};
-        buckle.legL = posed({-80, 0, -4}, {110, 0, 0}, {-20, 0, 0});
-        buckle.legR = posed({-70, 0, 4}, {120, 0, 0}, {-30, 0, 0});
-        Pose topple = buckle;
-        topple.hips = {0, 0.3f, -0.3f};
-        topple.hipsPitch = -65;
-        topple.spine = {-10, 0, 0};
-        topple.head = {-10, 20, 0};
-        topple.shoulderL = {-80, 0, -50};
-        topple.shoulderR = {-70, 0, 50};
-        topple.legL = posed({-60, 0, -6}, {70, 0, 0});
-        topple.legR = posed({-45, 0, 6}, {50, 0, 0});
-        Pose thud = lying();
-        thud.hips.z = -0.35f;
-        thud.head = {20, 25, 0};
-        Pose rest = lying();
-        rest.hips.z = -0.35f;
-        Pose bounce = rest;
-        bounce.hips.y = 0.2f;
-        bounce.spine.x = 8;
-        Clip c;
-        c.name = "death";
-        c.comment = "Death: the last blow rocks the head back, the knees give, the body topples onto its back.";
-        c.length = 1.1f;
-        c.at = keyed({{0, mix(guard(), recoil, 0.6f, &unused)}, {0.08f, recoil}, {0.4f, buckle}, {0.62f, topple}, {0.75f, thud}, {0.85f, bounce},
-                      {1.1f, rest}});
-        c.events = {{0.75f, "PlaySFX", "\"Drop\""}};
         clips.push_back(c);
     }
 }
@@ -600,9 +440,7 @@ std::string controllerJson(const Kind& k) {
     std::vector<std::string> triggers = {"Idle", "Defend", "Hit1", "Hit2", "KnockDown_Up", "KnockDown_Down",
                                          "KnockDown_End", "StandUp", "GroundHit", "Death"};
     for (const Attack& a : k.attacks) triggers.push_back(a.trigger);
-    for (size_t i = 0; i < triggers.size(); ++i)
-        o << "    \"" << triggers[i] << "\": \"trigger\"" << (i + 1 < triggers.size() ? "," : "") << "\n";
-    o << "  },\n  \"entry\": \"Locomotion\",\n  \"states\": [\n";
+    writeTriggersAndOpenStates(o, triggers);
     std::string blend = "{\"by\": \"MovementSpeed\", \"clips\": [\n";
     float wb = k.walkBackSpeed, wf = k.walkSpeed;
     blend += "      {\"clip\": \"anim/enemy/walk_back_fast\", \"at\": -" + sq(wb * 1.2f) + "},\n";
@@ -617,20 +455,13 @@ std::string controllerJson(const Kind& k) {
     o << "    {\"name\": \"Locomotion2\"" << speed << ", \"blend\": " << blend << "},\n";
     for (const Attack& a : k.attacks)
         o << "    {\"name\": \"" << a.trigger << "\", \"clip\": \"anim/enemy/" << a.clip << "\"},\n";
-    const char* plain[][2] = {{"Defend", "defend"},
-                              {"Hit1", "hit1"},
-                              {"Hit2", "hit2"},
-                              {"KnockDownUp", "knockdown_up"},
-                              {"KnockDownDown", "knockdown_down"},
-                              {"KnockDownEnd", "knockdown_end"},
-                              {"Lying", "lying"},
-                              {"GroundHit", "groundhit"},
-                              {"StandUp", "standup"},
-                              {"Death", "death"},
-                              {"Dead", "dead"}};
-    for (size_t i = 0; i < std::size(plain); ++i)
-        o << "    {\"name\": \"" << plain[i][0] << "\", \"clip\": \"anim/enemy/" << plain[i][1] << "\"}"
-          << (i + 1 < std::size(plain) ? "," : "") << "\n";
+    std::vector<std::string> s;
+    addReactionStates(&s, "anim/enemy/");
+    s.push_back(clipState("GroundHit", "anim/enemy/groundhit"));
+    s.push_back(clipState("StandUp", "anim/enemy/standup"));
+    s.push_back(clipState("Death", "anim/enemy/death"));
+    s.push_back(clipState("Dead", "anim/enemy/dead"));
+    writeLines(o, s);
     o << "  ],\n  \"transitions\": [\n";
     std::vector<std::string> t;
     t.push_back("{\"from\": \"*\", \"to\": \"Death\", \"when\": \"Death\"}");
@@ -663,7 +494,7 @@ std::string controllerJson(const Kind& k) {
     t.push_back("{\"from\": \"GroundHit\", \"to\": \"Dead\", \"when\": \"isDead\", \"exitTime\": 1, \"fade\": 0.2}");
     t.push_back("{\"from\": \"GroundHit\", \"to\": \"Lying\", \"exitTime\": 1, \"fade\": 0.2}");
     t.push_back("{\"from\": \"Lying\", \"to\": \"Dead\", \"when\": \"isDead\", \"fade\": 0.3}");
-    for (size_t i = 0; i < t.size(); ++i) o << "    " << t[i] << (i + 1 < t.size() ? "," : "") << "\n";
+    writeLines(o, t);
     o << "  ]\n}\n";
     return o.str();
 }
@@ -671,35 +502,22 @@ std::string controllerJson(const Kind& k) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool check = false;
-    std::filesystem::path dir = std::filesystem::path(sb::contentDir()) / "anim" / "enemy";
-    if (!parseArgs(argc, argv, "make_enemy_clips", &check, &dir)) return 2;
-    sharedClips();
-    brawlerClips();
-    kickerClips();
-    heavyClips();
-
-    std::map<std::string, std::string> files;
-    int problems = 0;
-    for (const Clip& c : clips) {
-        float miss = 0;
-        files[c.name + ".clip.json"] = clipJson(c, &miss, "make_enemy_clips");
-        // A foot that cannot reach where it is asked to stand would slide.
-        if (miss > 0.003f) {
-            std::fprintf(stderr, "make_enemy_clips: %s: a planted foot misses its place by %.3f units\n",
-                         c.name.c_str(), double(miss));
-            ++problems;
-        }
-    }
-    std::vector<Kind> kinds = {
-        {"brawler", "The brawler: a jab and a right cross.", 1.95f, 1.2f,
-         {{"Punch1", "brawler_punch1"}, {"Punch2", "brawler_punch2"}}},
-        {"kicker", "The kicker: a front kick and a high kick.", 1.95f, 1.2f,
-         {{"Kick1", "kicker_kick1"}, {"Kick2", "kicker_kick2"}}},
-        {"heavy", "The heavy: slow on his feet, a hook and an overhead smash.", 1.5f, 0.92f,
-         {{"Hook", "heavy_hook"}, {"Smash", "heavy_smash"}}},
-    };
-    for (const Kind& k : kinds) files[k.name + ".controller.json"] = controllerJson(k);
-    if (problems) return 1;
-    return writeOrCheck(files, dir, check, "make_enemy_clips");
+    const std::string tool = "make_enemy_clips";
+    return runGenerator(argc, argv, tool, std::filesystem::path(sb::contentDir()) / "anim" / "enemy", [&](auto* files) {
+        sharedClips();
+        brawlerClips();
+        kickerClips();
+        heavyClips();
+        const int problems = addClipFiles(clips, tool, files);
+        std::vector<Kind> kinds = {
+            {"brawler", "The brawler: a jab and a right cross.", 1.95f, 1.2f,
+             {{"Punch1", "brawler_punch1"}, {"Punch2", "brawler_punch2"}}},
+            {"kicker", "The kicker: a front kick and a high kick.", 1.95f, 1.2f,
+             {{"Kick1", "kicker_kick1"}, {"Kick2", "kicker_kick2"}}},
+            {"heavy", "The heavy: slow on his feet, a hook and an overhead smash.", 1.5f, 0.92f,
+             {{"Hook", "heavy_hook"}, {"Smash", "heavy_smash"}}},
+        };
+        for (const Kind& k : kinds) (*files)[k.name + ".controller.json"] = controllerJson(k);
+        return problems;
+    });
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/asset_loaders.h"
+#include "tools/clip_reactions.h"
 #include "tools/clip_rig.h"
 
 namespace {
@@ -31,7 +32,6 @@ constexpr float kAttackExit = 0.06f;  // s from an attack's or a flinch's end in
 constexpr float kAttackFade = 0.05f;  // s into an attack from a state without a late Ready
 
 std::vector<Clip> clips;
-float unused = 0;  // foot misses of poses mixed while defining clips; the written samples are checked
 
 // The hand-made idle's first pose: side-on, knees bent, lead (left) fist forward, rear
 // fist at the chin.
@@ -442,186 +442,25 @@ void reactionClips() {
         };
         clips.push_back(c);
     }
-    {
-        Pose snap = g;
-        snap.hips = {0, 0.88f, -0.08f};
-        snap.spine = {-14, -4, 6};
-        snap.head = {-32, 20, 10};
-        snap.shoulderL = {-22, 0, -35};
-        snap.elbowL = {-50, 0, 0};
-        snap.shoulderR = {-5, 0, 38};
-        snap.elbowR = {-60, 0, 0};
-        Clip c;
-        c.name = "hit1";
-        c.comment = "Flinch from a blow to the face: the head snaps back, the guard flies open. It starts "
-                    "snapped (the state cuts in without a fade); the code says when it is over.";
-        c.length = 0.4f;
-        c.at = keyed({{0, mix(g, snap, 0.6f, &unused)}, {0.05f, snap}, {0.16f, snap}, {0.38f, g}});
-        clips.push_back(c);
-    }
-    {
-        Pose fold = g;
-        fold.hips = {0, 0.82f, -0.1f};
-        fold.spine = {40, -4, -4};
-        fold.head = {12, 6, 0};
-        fold.shoulderL = {-28, 0, 10};
-        fold.elbowL = {-95, 0, 0};
-        fold.shoulderR = {-24, 0, -10};
-        fold.elbowR = {-100, 0, 0};
-        Clip c;
-        c.name = "hit2";
-        c.comment = "Flinch from a blow to the body: doubled over, arms drawn in. It starts folding (the "
-                    "state cuts in without a fade); the code says when it is over.";
-        c.length = 0.4f;
-        c.at = keyed({{0, mix(g, fold, 0.6f, &unused)}, {0.06f, fold}, {0.18f, fold}, {0.38f, g}});
-        clips.push_back(c);
-    }
-
-    Pose thrown;
-    thrown.hips = {0, 0.92f, 0};
-    thrown.hipsPitch = -35;
-    thrown.spine = {-18, 0, 0};
-    thrown.head = {-22, 0, 0};
-    thrown.shoulderL = {-150, 0, -30};
-    thrown.elbowL = {-30, 0, 0};
-    thrown.shoulderR = {-140, 0, 35};
-    thrown.elbowR = {-40, 0, 0};
-    thrown.legL = posed({-40, 0, 0}, {50, 0, 0}, {10, 0, 0});
-    thrown.legR = posed({-15, 0, 0}, {70, 0, 0}, {10, 0, 0});
-    {
-        Clip c;
-        c.name = "knockdown_up";
-        c.comment = "Launched up and away: the body arches back, the arms fly up, the knees fold; held while rising.";
-        c.length = 0.3f;
-        c.at = keyed({{0, mix(g, thrown, 0.5f, &unused)}, {0.1f, thrown}, {0.3f, thrown}});
-        clips.push_back(c);
-    }
-    Pose falling;
-    falling.hips = {0, 0.6f, 0};
-    falling.hipsPitch = -70;
-    falling.spine = {4, 0, 0};
-    falling.head = {22, 0, 0};
-    falling.shoulderL = {-70, 0, -40};
-    falling.elbowL = {-20, 0, 0};
-    falling.shoulderR = {-60, 0, 40};
-    falling.elbowR = {-30, 0, 0};
-    falling.legL = posed({-45, 0, 0}, {40, 0, 0}, {0, 0, 0});
-    falling.legR = posed({-30, 0, 0}, {60, 0, 0}, {0, 0, 0});
-    {
-        Clip c;
-        c.name = "knockdown_down";
-        c.comment = "Falling back down: the body tips nearly flat, legs up; held until the ground.";
-        c.length = 0.35f;
-        c.at = keyed({{0, thrown}, {0.25f, falling}, {0.35f, falling}});
-        clips.push_back(c);
-    }
-    {
-        Pose impact = lying();
-        impact.spine.x = 10;
-        impact.head.x = 30;
-        impact.legL = posed({-40, 0, -6}, {35, 0, 0});
-        impact.legR = posed({-50, 0, 6}, {55, 0, 0});
-        Pose bounce = impact;
-        bounce.hips.y = 0.25f;
-        bounce.spine.x = 4;
-        Clip c;
-        c.name = "knockdown_end";
-        c.comment = "Slamming into the ground on the back: a bounce, the legs drop, then lying still.";
-        c.length = 0.6f;
-        c.at = keyed({{0, falling}, {0.06f, impact}, {0.16f, bounce}, {0.3f, impact}, {0.6f, lying()}});
-        clips.push_back(c);
-    }
-    {
-        Clip c;
-        c.name = "lying";
-        c.comment = "Down on the back, the chest heaving.";
-        c.length = 1.6f;
-        c.loop = true;
-        c.at = [](float t) { return lying(-3 * (0.5f - 0.5f * std::cos(2 * kPi * t / 1.6f))); };
-        clips.push_back(c);
-    }
-    {
-        Pose sit = lying();
-        sit.hips = {0, 0.2f, -0.12f};
-        sit.hipsPitch = -30;
-        sit.spine = {45, 0, 0};
-        sit.head = {0, 0, 0};
-        sit.shoulderL = {30, 0, -15};
-        sit.elbowL = {-20, 0, 0};
-        sit.shoulderR = {-40, 0, 20};
-        sit.elbowR = {-60, 0, 0};
-        sit.legL = posed({-70, 0, 0}, {120, 0, 0}, {-20, 0, 0});
-        sit.legR = posed({-60, 0, 0}, {60, 0, 0}, {0, 0, 0});
-        Pose crouch = g;
-        crouch.hips = {0, 0.48f, 0.02f};
-        crouch.hipsPitch = 15;
-        crouch.spine = {30, 0, 0};
-        crouch.head = {-20, 0, 0};
-        crouch.shoulderL = {-30, 0, -20};
-        crouch.elbowL = {-60, 0, 0};
-        crouch.shoulderR = {-20, 0, 25};
-        crouch.elbowR = {-70, 0, 0};
-        crouch.legL = planted(-1, 0.16f);
-        crouch.legR = planted(1, -0.22f);
-        Pose rise = g;
-        rise.hips = {0, 0.78f, 0};
-        rise.spine = {20, -8, 0};
-        Clip c;
-        c.name = "standup";
-        c.comment = "Getting up: sit up, draw the feet in, push up through a crouch into the guard, in the "
-                    "0.8 s the code gives it.";
-        c.length = 0.8f;
-        c.at = keyed({{0, lying()}, {0.22f, sit}, {0.44f, crouch}, {0.64f, rise}, {0.8f, g}});
-        clips.push_back(c);
-    }
-    {
-        Pose recoil = g;
-        recoil.hips = {0, 0.86f, -0.08f};
-        recoil.spine = {-16, 0, 8};
-        recoil.head = {-30, -15, 0};
-        recoil.shoulderL = {-30, 0, -35};
-        recoil.elbowL = {-40, 0, 0};
-        recoil.shoulderR = {-20, 0, 35};
-        recoil.elbowR = {-50, 0, 0};
-        Pose buckle;
-        buckle.hips = {0, 0.56f, -0.1f};
-        buckle.hipsPitch = -15;
-        buckle.spine = {20, 0, 0};
-        buckle.head = {20, -10, 0};
-        buckle.shoulderL = {-10, 0, -20};
-        buckle.elbowL = {-30, 0, 0};
-        buckle.shoulderR = {0, 0, 20};
-        buckle.elbowR = {-30, 0, 0};
-        buckle.legL = posed({-80, 0, -4}, {110, 0, 0}, {-20, 0, 0});
-        buckle.legR = posed({-70, 0, 4}, {120, 0, 0}, {-30, 0, 0});
-        Pose topple = buckle;
-        topple.hips = {0, 0.3f, -0.3f};
-        topple.hipsPitch = -65;
-        topple.spine = {-10, 0, 0};
-        topple.head = {-10, -20, 0};
-        topple.shoulderL = {-80, 0, -50};
-        topple.shoulderR = {-70, 0, 50};
-        topple.legL = posed({-60, 0, -6}, {70, 0, 0});
-        topple.legR = posed({-45, 0, 6}, {50, 0, 0});
-        Pose thud = lying();
-        thud.hips.z = -0.4f;
-        thud.head = {20, -25, 0};
-        Pose rest = lying();
-        rest.hips.z = -0.4f;
-        rest.head = {4, -35, 0};
-        Pose bounce = rest;
-        bounce.hips.y = 0.2f;
-        bounce.spine.x = 8;
-        Clip c;
-        c.name = "death";
-        c.comment = "Death: the last blow rocks the head back, the knees give, the body topples onto its back "
-                    "and stays down.";
-        c.length = 1.1f;
-        c.at = keyed({{0, mix(g, recoil, 0.6f, &unused)}, {0.08f, recoil}, {0.4f, buckle}, {0.62f, topple},
-                      {0.75f, thud}, {0.85f, bounce}, {1.1f, rest}});
-        c.events = {{0.75f, "PlaySFX", sound("Drop")}};
-        clips.push_back(c);
-    }
+    const Reactor me{g, lying, -1};
+    Pose snap = g;
+    snap.hips = {0, 0.88f, -0.08f};
+    snap.spine = {-14, -4, 6};
+    snap.head = {-32, 20, 10};
+    snap.shoulderL = {-22, 0, -35};
+    snap.elbowL = {-50, 0, 0};
+    snap.shoulderR = {-5, 0, 38};
+    snap.elbowR = {-60, 0, 0};
+    Pose fold = g;
+    fold.hips = {0, 0.82f, -0.1f};
+    fold.spine = {40, -4, -4};
+    fold.head = {12, 6, 0};
+    fold.shoulderL = {-28, 0, 10};
+    fold.elbowL = {-95, 0, 0};
+    fold.shoulderR = {-24, 0, -10};
+    fold.elbowR = {-100, 0, 0};
+    for (const Clip& c : flinchClips(me, snap, fold, 0.4f)) clips.push_back(c);
+    for (const Clip& c : knockDownClips(me, 0.8f)) clips.push_back(c);
 }
 
 // ---- the state machine ---------------------------------------------------------------------
@@ -654,31 +493,21 @@ std::string controllerJson() {
     std::vector<std::string> triggers = {"JumpUp", "Pickup", "KnockDown_Up", "KnockDown_Down", "KnockDown_End",
                                          "StandUp", "Hit1", "Hit2"};
     for (const Attack& a : kAttacks) triggers.push_back(a.trigger);
-    for (size_t i = 0; i < triggers.size(); ++i)
-        o << "    \"" << triggers[i] << "\": \"trigger\"" << (i + 1 < triggers.size() ? "," : "") << "\n";
-    o << "  },\n  \"entry\": \"Locomotion\",\n  \"states\": [\n";
+    writeTriggersAndOpenStates(o, triggers);
     std::vector<std::string> s;
     s.push_back("{\"name\": \"Locomotion\", \"blend\": {\"by\": \"MovementSpeed\", \"clips\": [\n"
                 "      {\"clip\": \"anim/player/idle\", \"at\": 0},\n"
                 "      {\"clip\": \"anim/player/walk\", \"at\": 3},\n"
                 "      {\"clip\": \"anim/player/run\", \"at\": 6}\n"
                 "    ]}}");
-    const char* named[][2] = {{"JumpUp", "jump_up"},
-                              {"Fall", "fall"},
-                              {"Land", "land"},
-                              {"Defend", "defend"},
-                              {"Hit1", "hit1"},
-                              {"Hit2", "hit2"},
-                              {"KnockDownUp", "knockdown_up"},
-                              {"KnockDownDown", "knockdown_down"},
-                              {"KnockDownEnd", "knockdown_end"},
-                              {"Lying", "lying"},
-                              {"StandUp", "standup"},
-                              {"Death", "death"}};
-    for (auto& n : named) s.push_back(std::string("{\"name\": \"") + n[0] + "\", \"clip\": \"anim/player/" + n[1] + "\"}");
-    for (const Attack& a : kAttacks)
-        s.push_back(std::string("{\"name\": \"") + a.trigger + "\", \"clip\": \"anim/player/" + a.clip + "\"}");
-    for (size_t i = 0; i < s.size(); ++i) o << "    " << s[i] << (i + 1 < s.size() ? "," : "") << "\n";
+    s.push_back(clipState("JumpUp", "anim/player/jump_up"));
+    s.push_back(clipState("Fall", "anim/player/fall"));
+    s.push_back(clipState("Land", "anim/player/land"));
+    addReactionStates(&s, "anim/player/");
+    s.push_back(clipState("StandUp", "anim/player/standup"));
+    s.push_back(clipState("Death", "anim/player/death"));
+    for (const Attack& a : kAttacks) s.push_back(clipState(a.trigger, std::string("anim/player/") + a.clip));
+    writeLines(o, s);
     o << "  ],\n  \"transitions\": [\n";
 
     std::vector<std::string> t;
@@ -733,7 +562,7 @@ std::string controllerJson() {
     from("Hit2", "Locomotion", "", 1, kAttackExit);
     from("KnockDownEnd", "Lying", "", 1, 0.2f);
     from("StandUp", "Locomotion", "", 1, 0.1f);
-    for (size_t i = 0; i < t.size(); ++i) o << "    " << t[i] << (i + 1 < t.size() ? "," : "") << "\n";
+    writeLines(o, t);
     o << "  ]\n}\n";
     return o.str();
 }
@@ -741,29 +570,16 @@ std::string controllerJson() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool check = false;
-    std::filesystem::path dir = std::filesystem::path(sb::contentDir()) / "anim" / "player";
-    if (!parseArgs(argc, argv, "make_player_clips", &check, &dir)) return 2;
-    punchClips();
-    kickClips();
-    runningClips();
-    jumpKickClip();
-    groundClips();
-    reactionClips();
-
-    std::map<std::string, std::string> files;
-    int problems = 0;
-    for (const Clip& c : clips) {
-        float miss = 0;
-        files[c.name + ".clip.json"] = clipJson(c, &miss, "make_player_clips");
-        // A foot that cannot reach where it is asked to stand would slide.
-        if (miss > 0.003f) {
-            std::fprintf(stderr, "make_player_clips: %s: a planted foot misses its place by %.3f units\n",
-                         c.name.c_str(), double(miss));
-            ++problems;
-        }
-    }
-    files["player.controller.json"] = controllerJson();
-    if (problems) return 1;
-    return writeOrCheck(files, dir, check, "make_player_clips");
+    const std::string tool = "make_player_clips";
+    return runGenerator(argc, argv, tool, std::filesystem::path(sb::contentDir()) / "anim" / "player", [&](auto* files) {
+        punchClips();
+        kickClips();
+        runningClips();
+        jumpKickClip();
+        groundClips();
+        reactionClips();
+        const int problems = addClipFiles(clips, tool, files);
+        (*files)["player.controller.json"] = controllerJson();
+        return problems;
+    });
 }

@@ -51,8 +51,10 @@ TEST(ArenaApp, TheBenchmarkPrintsOneLineOfItsMeasuredSteps) {
     char tail = 0;
     ASSERT_EQ(std::sscanf(line.c_str(), "BRAWL mode=headless n=5 steps=600 step_mean_us=%lf step_p95_us=%lf%c", &mean, &p95, &tail), 2)
         << line;
+    // Only that they were measured: a loaded machine's outliers can put the mean anywhere
+    // against the 95th percentile.
     EXPECT_GT(mean, 0);
-    EXPECT_GE(p95, mean * 0.5);
+    EXPECT_GT(p95, 0);
     EXPECT_EQ(r.output.find("BRAWL", at + 6), std::string::npos) << "one line only";
 }
 
