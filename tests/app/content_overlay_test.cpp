@@ -34,7 +34,7 @@ TEST(ContentOverlay, AnOverlayTemplateChangesFieldsOfTheShippedOneForTheRun) {
     const json* health = componentOf(*player, "HealthSystem");
     ASSERT_TRUE(health);
     EXPECT_EQ((*health)["fields"]["MaxHp"], 250);
-    EXPECT_EQ((*health)["fields"]["PlayerName"], "Player");  // the shipped value stays
+    EXPECT_EQ((*health)["fields"]["PlayerName"], "Kai");  // the shipped value stays
     EXPECT_TRUE(componentOf(*player, "PlayerMovement"));
     const json* model = objectAt(doc, "Player/Model");
     ASSERT_TRUE(model);

@@ -62,7 +62,7 @@ TEST(RunChoices, ALevelOrPlayerTheGameDoesNotHaveIsNamed) {
     for (const Case& c : {Case{"--level 2", "--level 2: the game has level ids 0 to 1"},
                           Case{"--level -1", "--level expects a level id (a whole number from 0), got '-1'"},
                           Case{"--player Nobody", "--player Nobody: no character of that name"},
-                          Case{"--player Nobody", "characters: Player1, Tester"}}) {
+                          Case{"--player Nobody", "characters: Player1, Player2, Player3, Tester"}}) {
         test::AppRun r = test::runApp(mod.run("--frames 1 " + c.args));
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
