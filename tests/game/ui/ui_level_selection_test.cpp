@@ -165,16 +165,16 @@ TEST_F(UILevelSelectionTest, KeysMoveOverTheUnlockedTilesAndStartTheSelectedLeve
     world.runFrames(2, kFrame);
     EXPECT_EQ(es->selected(), &tile(3).object());
 
-    sb::LogCapture log;
-    feed.tap(sb::Key::Escape);
-    world.frame(kFrame);
-    // The character selection scene is another screen's; here it is enough that it was asked for.
-    EXPECT_TRUE(log.contains("02_CharacterSelection")) << testing::PrintToString(log.errors());
-
     feed.tap(sb::Key::Return);
     world.frame(kFrame);
     EXPECT_EQ(GlobalGameSettings::of(world).currentLevelId, 3);
     EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "01_Game");
+
+    open();
+    world.runFrames(3, kFrame);
+    feed.tap(sb::Key::Escape);
+    world.runFrames(2, kFrame);
+    EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "02_CharacterSelection");
 }
 
 // A level entry that is its own button: a touch starts its level with a fade, once.
