@@ -1,9 +1,11 @@
 #include "engine/platform/application.h"
 #include "game/bootstrap/run_choices.h"
 #include "game/enemies/arena_choices.h"
+#include "game/ui/developer_mode.h"
 
 int main(int argc, char** argv) {
     return sb::runApplication(argc, argv, [](sb::World& world, const sb::RunChoices& c, std::string& error) {
+        if (c.dev) startDeveloperMode(world);
         return takeRunChoices(world, c.level, c.player, error) &&
                takeArenaChoices(world, c.arenaEnemy, c.arenaEnemies, c.benchmark, error);
     });

@@ -36,6 +36,7 @@ struct Options {
     std::string arenaEnemy;          // the arena's enemy (a template under Characters/Enemies/)
     std::optional<int> arenaEnemies; // how many enemies the arena makes
     std::optional<int> benchBrawl;   // time the brawl arena with this many enemies, print one line
+    bool dev = false;                // developer mode (screenshots on the A key)
 };
 
 // The brawl benchmark's frames: warm-up first, then the measured ones.

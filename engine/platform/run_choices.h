@@ -16,6 +16,7 @@ struct RunChoices {
     std::string arenaEnemy;    // an enemy's name
     std::optional<int> arenaEnemies;
     bool benchmark = false;    // a timed run of the arena
+    bool dev = false;          // developer mode: the developer's tools in every scene
 };
 
 // False with `error` naming the option and what is wrong with its value.

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "game/frame/input_manager.h"
+#include "game/ui/back_press.h"
 #include "game/ui/ui_manager.h"
 
 [[maybe_unused]] static const auto pauseControlType = sb::registerComponent<PauseControl>("PauseControl");
@@ -19,7 +20,11 @@ void PauseControl::OnInputEvent(const std::string& inputAction, BUTTONSTATE butt
         sb::logError("PauseControl: no UIManager on \"", object().name(), "\"");
         return;
     }
-    if (ui->quitPanel && ui->quitPanel->activeSelf()) ui->QuitNo();
-    else if (ui->IsShown("Pause")) ui->Resume();
-    else if (ui->IsShown("HUD")) ui->Pause();
+    const bool quitOpen = ui->quitPanel && ui->quitPanel->activeSelf();
+    const bool paused = ui->IsShown("Pause"), playing = ui->IsShown("HUD");
+    // Escape also raises "Cancel": when a menu's back button took this press, leave it.
+    if (!(quitOpen || paused || playing) || !claimBackPress(world())) return;
+    if (quitOpen) ui->QuitNo();
+    else if (paused) ui->Resume();
+    else ui->Pause();
 }

@@ -19,13 +19,18 @@ void ScreenShotTaker::update() {
 }
 
 void ScreenShotTaker::TakeScreenshot() {
+    sb::Renderer& renderer = sb::Renderer::of(world());
+    if (renderer.headless()) {
+        sb::logError("ScreenShotTaker: no screen to capture in a run without a window; screenshot ", ssNo, " not taken");
+        return;
+    }
     std::string error;
     auto path = sb::dataPath(std::to_string(ssNo) + ".png", error);
     if (!path) {
         sb::logError("ScreenShotTaker: ", error);
         return;
     }
-    sb::Renderer::of(world()).requestScreenshot(*path, 2);
+    renderer.requestScreenshot(*path, 2);
     ++ssNo;
     sb::Preferences::get().setInt("ssNo", ssNo);
 }

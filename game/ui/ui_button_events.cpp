@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/audio/global_audio_player.h"
 #include "game/frame/input_manager.h"
 #include "game/ui/ui_selection_frame.h"
@@ -54,6 +55,8 @@ void UIButtonEvents::awake() {
 
 void UIButtonEvents::onEnable() {
     menuOpenTime_ = time().realtimeSinceStartup;
+    static uint64_t enables = 0;
+    enableOrder_ = ++enables;
     InputManager::onInputEvent(world()).subscribe(this, &UIButtonEvents::OnInputEvent);
     InputManager::onDirectionInputEvent(world()).subscribe(this, &UIButtonEvents::OnDirectionInputEvent);
     if (!inputManager) inputManager = world().findActive<InputManager>();
@@ -67,6 +70,7 @@ void UIButtonEvents::onDisable() {
     InputManager::onDirectionInputEvent(world()).unsubscribe(this);
     removeBackPressTarget(world(), this);
     stickDirection_.clear();
+    pendingSelection_ = nullptr;
     showSelected(false);
 }
 
@@ -78,7 +82,11 @@ void UIButtonEvents::update() {
     if (!es) return;
     // A button of a screen hidden meanwhile counts as no selection.
     sb::SceneObject* s = es->selected();
-    if (!s || !s->activeInHierarchy()) select();
+    if (s && s->activeInHierarchy()) return;
+    // Of two screens shown, the one opened last (a confirmation over a menu) takes it.
+    for (UIButtonEvents* other : world().findAllActive<UIButtonEvents>())
+        if (other->selectOnStart && other->isActiveAndEnabled() && other->enableOrder_ > enableOrder_) return;
+    select();
 }
 
 void UIButtonEvents::OnInputEvent(const std::string& action, BUTTONSTATE buttonState) {
@@ -116,16 +124,25 @@ void UIButtonEvents::OnDirectionInputEvent(sb::Vec2 dir, bool) {
 }
 
 void UIButtonEvents::Navigate(const std::string& direction) {
-    auto* selectable = get<sb::ui::Selectable>();
+    // A step still waiting for its frame is where the next one starts: with slow frames
+    // presses come in frames back to back, and none may be lost.
+    sb::SceneObject* from = pendingSelection_ ? pendingSelection_.get() : &object();
+    auto* selectable = from->get<sb::ui::Selectable>();
     if (!selectable) return;
+    // Neighbours are found on screen: place a menu that opened since the last paint.
+    sb::ui::UiSystem::of(world()).refreshLayout();
     sb::ui::Selectable* next = selectable->findSelectable(moveDirection(direction));
     if (!next) return;
     // A frame later, so the neighbour does not take this same press as its own.
-    startRoutine(SelectNextFrame(sb::ObjectRef(&next->object())));
+    pendingSelection_ = &next->object();
+    stopRoutine("SelectNext");
+    startRoutine(SelectNextFrame(), "SelectNext");
 }
 
-sb::Routine UIButtonEvents::SelectNextFrame(sb::ObjectRef next) {
+sb::Routine UIButtonEvents::SelectNextFrame() {
     co_await sb::nextFrame();
+    sb::ObjectRef next = pendingSelection_;
+    pendingSelection_ = nullptr;
     sb::ui::EventSystem* es = eventSystem();
     if (es && next && next->activeInHierarchy() && !es->alreadySelecting()) es->setSelected(next.get());
 }

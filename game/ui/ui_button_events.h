@@ -5,6 +5,7 @@
 // and a back press presses it when `pressOnBack` is set and its menu is the top one. It
 // plays the button sounds, and the selected button is framed and grows a little
 // (UISelectionFrame). A scene loader, so derived buttons (the level items) load scenes.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/ref.h"
@@ -46,6 +47,7 @@ public:
     void onDisable() override;
     void update() override;
 
+    // Derived buttons that override these call them too, for the frame and the sounds.
     void OnSelect(sb::ui::BaseEventData& eventData) override;
     void OnDeselect(sb::ui::BaseEventData& eventData) override;
     void OnSubmit(sb::ui::BaseEventData& eventData) override;
@@ -66,11 +68,13 @@ private:
     void OnInputEvent(const std::string& action, BUTTONSTATE buttonState);
     void OnDirectionInputEvent(sb::Vec2 dir, bool doubleTapActive);
     void Navigate(const std::string& direction);
-    sb::Routine SelectNextFrame(sb::ObjectRef next);
+    sb::Routine SelectNextFrame();
     sb::ui::EventSystem* eventSystem() const;
     void showSelected(bool on);
 
     double menuOpenTime_ = 0;
+    uint64_t enableOrder_ = 0;    // later enables have larger numbers
     bool submitting_ = false;     // the press sound of a "Submit" is already played
+    sb::ObjectRef pendingSelection_;  // chosen by a press, selected at the next frame
     std::string stickDirection_;  // the joypad stick's last direction, empty when centred
 };
