@@ -199,10 +199,11 @@ TEST_F(SettingsTest, BackClosesThePanel) {
     EXPECT_FALSE(s.object().activeSelf());
 }
 
-// A back press over the pause screen closes the settings panel, not the pause.
+// A back press over the pause screen closes the settings panel, not the pause (Escape
+// is also the pause key).
 TEST_F(SettingsTest, ABackPressOverThePauseScreenClosesThePanelAndLeavesTheGamePaused) {
     struct Case { sb::InputDevice device; sb::Key key; };
-    for (const Case& c : {Case{sb::InputDevice::Joypad, sb::Key::JoypadBack}}) {
+    for (const Case& c : {Case{sb::InputDevice::Keyboard, sb::Key::Escape}, Case{sb::InputDevice::Joypad, sb::Key::JoypadBack}}) {
         SCOPED_TRACE(testing::Message() << sb::inputDeviceName(c.device) << " key " << int(c.key));
         sb::LogCapture log;
         sb::World w;
