@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/display_density.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/renderer.h"
@@ -120,6 +121,26 @@ void Window::swap() {
     }
 }
 
+namespace {
+// The display's density as SDL reports it, turned into window pixels (fewer than the
+// display's on a high-DPI desktop, where the drawable is larger than the window).
+class SdlDisplayDensity : public DisplayDensity {
+public:
+    explicit SdlDisplayDensity(const Window& window, SDL_Window* sdl) : window_(window), sdl_(sdl) {}
+    float pixelsPerInch() const override {
+        float diagonal = 0;
+        const int display = SDL_GetWindowDisplayIndex(sdl_);
+        if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || !(diagonal > 0)) return 0;
+        const Vec2 logical = window_.size(), drawable = window_.drawableSize();
+        return drawable.x > 0 ? diagonal * logical.x / drawable.x : diagonal;
+    }
+
+private:
+    const Window& window_;
+    SDL_Window* sdl_;
+};
+}  // namespace
+
 bool Window::attach(World& world, std::string& error) {
     GlSurface surface{[this] { return size(); }, [this] { return drawableSize(); }, impl_->es};
     auto backend = makeGlBackend(std::move(surface), error);
@@ -135,6 +156,7 @@ bool Window::attach(World& world, std::string& error) {
         return true;
     };
     Input::of(world).addSource(std::make_unique<SdlInput>(windowEvents, [this] { return size(); }));
+    DisplayDensity::install(world, std::make_unique<SdlDisplayDensity>(*this, impl_->window));
     impl_->world = &world;
     return true;
 }
@@ -145,6 +167,7 @@ void Window::detach() {
     impl_->world = nullptr;
     if (Renderer* r = w->service<Renderer>()) r->setBackend(nullptr);
     if (Input* in = w->service<Input>()) in->clearSources();
+    DisplayDensity::uninstall(*w);
 }
 
 }  // namespace sb

@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"unknown input action", edit("InputManager.json", "\"Action\": \"Punch\"", "\"Action\": \"Punsh\""),
                  "InputManager.json: /root/components/0/fields/keyBoardControls/8/Action: expected an input action "
                  "(Punch, Kick, Jump, Run, Defend, Left, Right, Up, Down, Submit, Cancel, Pause), got \"Punsh\""},
+        Breakage{"touch button with an unknown action", edit("UI.json", "\"actionDown\": \"Kick\"", "\"actionDown\": \"Kik\""),
+                 "UI.json: /root/children/1/children/1/children/1/components/2/fields/actionDown: expected empty or an "
+                 "input action (Punch, Kick, Jump, Run, Defend, Left, Right, Up, Down, Submit, Cancel, Pause), got \"Kik\""},
         Breakage{"unknown animation event", edit("anim/examples/boxer_punch.clip.json", "\"Check4Hit\"", "\"Chek4Hit\""),
                  "anim/examples/boxer_punch.clip.json: /events/1/call: expected an operation that a component answers, "
                  "got \"Chek4Hit\""}));
