@@ -123,5 +123,13 @@ void AudioPlayer::playMusic(const std::string& name) {
         s->loop = true;
         s->volume = item.volume * musicVolume;
         s->play();
+        music_.push_back({s, item.volume});
     }
+}
+
+void AudioPlayer::setVolumeFactors(float music, float sfx) {
+    musicVolume = music;
+    sfxVolume = sfx;
+    std::erase_if(music_, [](const PlayingMusic& m) { return !m.source; });
+    for (PlayingMusic& m : music_) m.source->volume = m.volume * musicVolume;
 }

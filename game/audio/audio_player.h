@@ -36,4 +36,11 @@ public:
     void playSFXAtPosition(const std::string& name, sb::Vec3 worldPosition, sb::SceneObject* parent);
     // Adds a looping "Music" object; what already plays goes on.
     void playMusic(const std::string& name);
+    // New factors (the settings screen's sound switch): later sounds use them, and the
+    // music this player started follows at once.
+    void setVolumeFactors(float music, float sfx);
+
+private:
+    struct PlayingMusic { sb::Ref<sb::AudioSource> source; float volume; };  // the entry's own volume
+    std::vector<PlayingMusic> music_;
 };

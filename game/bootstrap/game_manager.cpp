@@ -28,11 +28,24 @@ void GameManager::start() {
 }
 
 void GameManager::buildLevel(int id) {
-    if (id < 0 || id >= int(levels.size()) || !levels[size_t(id)]) {
-        sb::logError("GameManager: no level template for level id ", id, " (", levels.size(), " levels)");
+    const int count = int(levels.size());
+    if (id < 0 || count == 0) {
+        sb::logError("GameManager: no level template for level id ", id, " (", count, " levels)");
         return;
     }
-    if (sb::SceneObject* level = sb::instantiate(world(), *levels[size_t(id)].get())) level->setActive(true);
+    // The level selection offers more ids than there are levels until they are all
+    // made: a later id plays one of those there are, and stays the current id, so
+    // finishing it still unlocks the next.
+    int built = id;
+    if (id >= count) {
+        built = id % count;
+        sb::log("GameManager: level id ", id, " has no level of its own yet (", count, " levels); building level ", built);
+    }
+    if (!levels[size_t(built)]) {
+        sb::logError("GameManager: no level template for level id ", built, " (", count, " levels)");
+        return;
+    }
+    if (sb::SceneObject* level = sb::instantiate(world(), *levels[size_t(built)].get())) level->setActive(true);
 }
 
 void GameManager::buildEnvironment() {

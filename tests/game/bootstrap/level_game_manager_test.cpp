@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -79,6 +80,27 @@ TEST_F(GameManagerTest, BuildsTheCurrentLevelActiveAndBecomesTheInstance) {
     }
 }
 
+// The level selection offers fifteen ids before there are fifteen levels: any of them
+// still plays a level, and the id stays the current one.
+TEST_F(GameManagerTest, ALevelIdPastTheListBuildsOneOfTheLevelsThereAre) {
+    struct Case { int id; const char* built; };
+    for (const Case& c : {Case{2, "Street"}, Case{3, "Yard"}, Case{14, "Street"}}) {
+        SCOPED_TRACE(testing::Message() << "level id " << c.id);
+        sb::LogCapture log;
+        sb::World w;
+        GlobalGameSettings::of(w).currentLevelId = c.id;
+        addManager(w, 1);
+        w.runFrames(1);
+        sb::SceneObject* built = root(w, c.built);
+        ASSERT_NE(built, nullptr);
+        EXPECT_TRUE(built->activeSelf());
+        EXPECT_EQ(root(w, c.built == std::string("Street") ? "Yard" : "Street"), nullptr);
+        EXPECT_EQ(GlobalGameSettings::of(w).currentLevelId, c.id);
+        EXPECT_EQ(log.errors(), std::vector<std::string>{});
+        EXPECT_TRUE(log.contains(sb::concat("GameManager: level id ", c.id, " has no level of its own yet (2 levels)")));
+    }
+}
+
 TEST_F(GameManagerTest, ASingleEnvironmentIsAlwaysChosenWithTheFirstColours) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -123,8 +145,7 @@ TEST_F(GameManagerTest, ContentThatFallsShortIsReportedNotFollowed) {
         size_t colours;
         const char* error;
     };
-    for (const Case& c : {Case{"level id past the end", 2, 1, 2, "GameManager: no level template for level id 2 (2 levels)"},
-                          Case{"negative level id", -1, 1, 2, "GameManager: no level template for level id -1"},
+    for (const Case& c : {Case{"negative level id", -1, 1, 2, "GameManager: no level template for level id -1"},
                           Case{"no environments", 0, 0, 2, "GameManager: no environments to choose from"},
                           Case{"colours too short", 0, 1, 0, "GameManager: no ambient colours for environment 0"}}) {
         SCOPED_TRACE(c.what);

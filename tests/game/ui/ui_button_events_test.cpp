@@ -76,14 +76,14 @@ TEST(UIButtonEvents, ArrowsDpadAndStickMoveThePauseSelectionOneStepAPressAndStop
     const std::vector<Case> cases = {
         {"opens on Resume", sb::InputDevice::Keyboard, {}, "Resume"},
         {"one down", sb::InputDevice::Keyboard, {K::DownArrow}, "Restart"},
-        {"S is down too", sb::InputDevice::Keyboard, {K::S, K::S}, "Home"},
-        {"down to the last", sb::InputDevice::Keyboard, {K::DownArrow, K::DownArrow, K::DownArrow}, "Quit"},
-        {"no wrap past the last", sb::InputDevice::Keyboard, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow}, "Quit"},
+        {"S is down too", sb::InputDevice::Keyboard, {K::S, K::S}, "Settings"},
+        {"down to the last", sb::InputDevice::Keyboard, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow}, "Quit"},
+        {"no wrap past the last", sb::InputDevice::Keyboard, {K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow, K::DownArrow}, "Quit"},
         {"no wrap above the first", sb::InputDevice::Keyboard, {K::UpArrow}, "Resume"},
         {"down and back up", sb::InputDevice::Keyboard, {K::DownArrow, K::DownArrow, K::UpArrow}, "Restart"},
         {"sideways in a column: nothing", sb::InputDevice::Keyboard, {K::RightArrow, K::LeftArrow}, "Resume"},
-        {"d-pad", sb::InputDevice::Joypad, {K::JoypadDpadDown, K::JoypadDpadDown}, "Home"},
-        {"d-pad stops at the last", sb::InputDevice::Joypad, {K::JoypadDpadDown, K::JoypadDpadDown, K::JoypadDpadDown, K::JoypadDpadDown}, "Quit"},
+        {"d-pad", sb::InputDevice::Joypad, {K::JoypadDpadDown, K::JoypadDpadDown}, "Settings"},
+        {"d-pad stops at the last", sb::InputDevice::Joypad, {K::JoypadDpadDown, K::JoypadDpadDown, K::JoypadDpadDown, K::JoypadDpadDown, K::JoypadDpadDown}, "Quit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +104,7 @@ TEST(UIButtonEvents, TheStickStepsOncePerLean) {
     g.world.runFrames(3, kFrame);
     g.feed.stick(0, -1);
     g.world.runFrames(3, kFrame);
-    EXPECT_EQ(g.selected(), kColumn + "Home");
+    EXPECT_EQ(g.selected(), kColumn + "Settings");
     g.feed.stick(0, 1);  // straight over to up
     g.world.runFrames(3, kFrame);
     EXPECT_EQ(g.selected(), kColumn + "Restart");
@@ -131,7 +131,7 @@ TEST(UIButtonEvents, TheSelectionMovesTheFrameAfterThePressAndTakesTheFrameAndSc
 // Slow frames bring presses in frames back to back: none may be lost.
 TEST(UIButtonEvents, PressesInFramesBackToBackEachTakeAStep) {
     PausedGame g(sb::InputDevice::Keyboard);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         g.feed.tap(sb::Key::DownArrow);
         g.world.frame(kFrame);
     }
@@ -159,20 +159,19 @@ TEST(UIButtonEvents, TheOpeningSelectionIsSilentAndLaterOnesSoundEvenWithTheGame
     m = g.mark();
     g.press(sb::Key::DownArrow);
     g.press(sb::Key::DownArrow);
+    g.press(sb::Key::DownArrow);
     g.press(sb::Key::Return);
     EXPECT_TRUE(g.shown("UI/QuitPanel"));
     EXPECT_EQ(g.selected(), kRow + "No");
-    EXPECT_EQ(g.soundsSince(m),
-              (std::vector<std::string>{"sounds/sfx/ui_select", "sounds/sfx/ui_select", "sounds/sfx/ui_press"}));
+    EXPECT_EQ(g.soundsSince(m), (std::vector<std::string>{"sounds/sfx/ui_select", "sounds/sfx/ui_select",
+                                                          "sounds/sfx/ui_select", "sounds/sfx/ui_press"}));
 }
 
 TEST(UIButtonEvents, EnterAndSpaceChooseTheSelectedButtonOnly) {
     for (sb::Key k : {sb::Key::Return, sb::Key::Space}) {
         SCOPED_TRACE(int(k));
         PausedGame g(sb::InputDevice::Keyboard);
-        g.press(sb::Key::DownArrow);
-        g.press(sb::Key::DownArrow);
-        g.press(sb::Key::DownArrow);
+        for (int i = 0; i < 4; ++i) g.press(sb::Key::DownArrow);
         g.press(k);
         EXPECT_TRUE(g.shown("UI/QuitPanel"));  // Quit's, not Resume's
         EXPECT_TRUE(g.shown("UI/Pause"));
