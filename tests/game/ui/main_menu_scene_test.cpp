@@ -71,10 +71,26 @@ TEST_F(MainMenuScene, BringsTheInterfaceWithEveryKeptScreenHiddenAndItsButtonsRe
     EXPECT_NE(opened[0].find("id="), std::string::npos) << opened[0];
     EXPECT_EQ(opened[1], ui()->moreGamesLink);
 
-    tap("MainMenu/Panel/Column/Characters");
-    tap("MainMenu/Panel/Column/Characters");  // one faded load, however often pressed
-    world.runSeconds(1.2f, kFrame);
-    EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "02_CharacterSelection");
+    tap("MainMenu/Panel/Column/Settings");
+    ASSERT_TRUE(at("MainMenu/SettingsPanel"));
+    tap("MainMenu/SettingsPanel/Panel/Close");
+    EXPECT_EQ(at("MainMenu/SettingsPanel"), nullptr);  // hidden again
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+TEST_F(MainMenuScene, PlayLeadsToTheLevelsAndCharactersToTheFightersThroughAFadedLoad) {
+    const std::pair<const char*, const char*> cases[] = {{"Play", "03_LevelSelection"},
+                                                         {"Characters", "02_CharacterSelection"}};
+    for (auto [button, scene] : cases) {
+        SCOPED_TRACE(button);
+        bringUp("00_MainMenu");
+        const std::string path = std::string("MainMenu/Panel/Column/") + button;
+        tap(path);
+        world.runSeconds(0.8f, kFrame);
+        EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), "00_MainMenu");  // the view darkens first
+        world.runSeconds(0.4f, kFrame);
+        EXPECT_EQ(sb::SceneManager::of(world).activeSceneName(), scene);
+    }
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
