@@ -5,9 +5,11 @@
 #include "engine/core/object_template.h"
 #include "engine/core/required_content.h"
 #include "engine/core/world.h"
+#include "engine/render/renderer.h"
 #include "game/audio/audio_player.h"
 #include "game/camera/camera_follow.h"
 #include "game/frame/input_manager.h"
+#include "game/ui/settings.h"
 #include "game/ui/ui_manager.h"
 
 [[maybe_unused]] static const auto levelInitType = sb::registerComponent<LevelInit>("LevelInit")
@@ -41,6 +43,9 @@ void LevelInit::start() {
         time().timeScale = settings->timeScale;
         time().targetFrameRate = settings->framerate;
     }
+    // The stored picture quality holds from the first scene of a run, not only once the
+    // settings panel has been opened.
+    sb::Renderer::of(world()).setQuality(Settings::storedQuality() - 1);
 
     sb::World& w = world();
     if (!w.findActive<AudioPlayer>() && createAudioPlayer) audioplayer = createService(w, audioPlayerTemplate);

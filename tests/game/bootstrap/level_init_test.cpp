@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "engine/render/renderer.h"
 #include "engine/core/world.h"
 #include "game/audio/audio_player.h"
 #include "game/bootstrap/level_init.h"
@@ -43,6 +45,28 @@ TEST_F(LevelInitTest, CreatesTheMissingServicesAtTheOriginAndAppliesTheSettings)
     ASSERT_TRUE(init->settings);
     EXPECT_EQ(init->settings.get(), GameSettings::Load().get());
     EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+// A quality chosen in an earlier run is the renderer's from the first scene on; nothing
+// stored is Medium.
+TEST_F(LevelInitTest, TheStoredPictureQualityHoldsFromTheFirstScene) {
+    struct Case {
+        int stored;  // 0: nothing stored
+        int preset;
+    };
+    for (const Case& c : {Case{1, 0}, Case{3, 2}, Case{0, 1}}) {
+        SCOPED_TRACE(c.stored);
+        sb::World scene;
+        sb::Preferences::get().deleteKey("QualityLevel");
+        if (c.stored) sb::Preferences::get().setInt("QualityLevel", c.stored);
+        {
+            sb::World::BuildScope build(scene);
+            scene.create("LevelInit")->add<LevelInit>();
+        }
+        scene.runFrames(1);
+        EXPECT_EQ(sb::Renderer::of(scene).quality(), c.preset);
+    }
+    sb::Preferences::get().deleteKey("QualityLevel");
 }
 
 TEST_F(LevelInitTest, CreatesNothingUnlessAsked) {
