@@ -9,32 +9,15 @@
 // The bar and shade pictures are white or black with opacity: an Image's colour tints them.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <string>
 #include <vector>
 
-#include "engine/core/asset_loaders.h"
 #include "engine/core/math.h"
-#include "engine/io/picture.h"
-#include "engine/render/texture.h"
+#include "tools/picture_painter.h"
 
 namespace {
 
-struct Painted {
-    std::string name;  // file stem under the folder
-    int width, height;
-    std::function<sb::Color(float x, float y)> paint;  // x, y in 0..1 from the top-left
-};
-
-float smooth(float edge0, float edge1, float x) {
-    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
+using painter::Painted;
+using painter::smooth;
 
 // Inside a five-pointed star of outer radius 1 pointing up (y down), by the crossing rule
 // over its ten corners.
@@ -81,93 +64,11 @@ sb::Color barGloss(float, float y) {
 sb::Color topShade(float, float y) { return {0.02f, 0.03f, 0.06f, 0.62f * std::pow(1 - y, 1.6f)}; }
 
 std::vector<Painted> pictures() {
-    return {{"Coin", 64, 64, coin}, {"BarGloss", 4, 32, barGloss}, {"TopShade", 4, 64, topShade}};
-}
-
-// Four by four samples a pixel, so round edges are smooth.
-sb::Picture paint(const Painted& p) {
-    sb::Picture image(p.width, p.height, sb::PixelFormat::RGBA8);
-    constexpr int n = 4;
-    for (int py = 0; py < p.height; ++py)
-        for (int px = 0; px < p.width; ++px) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < n; ++sy)
-                for (int sx = 0; sx < n; ++sx) {
-                    sb::Color c = p.paint((float(px) + (float(sx) + 0.5f) / n) / float(p.width),
-                                          (float(py) + (float(sy) + 0.5f) / n) / float(p.height));
-                    r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
-                }
-            uint8_t* out = &image.pixels()[(size_t(py) * size_t(p.width) + size_t(px)) * 4];
-            auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-            // Colour not premultiplied: the average of the covered samples.
-            out[0] = byte(a > 0 ? r / a : 0), out[1] = byte(a > 0 ? g / a : 0), out[2] = byte(a > 0 ? b / a : 0);
-            out[3] = byte(a / (n * n));
-        }
-    return image;
-}
-
-std::string spriteJson(const std::string& name) {
-    return "{\"texture\": \"ui/HUD/" + name + "Picture\"}\n";
-}
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return {{"ui/HUD", "Coin", 64, 64, 100, coin},
+            {"ui/HUD", "BarGloss", 4, 32, 100, barGloss},
+            {"ui/HUD", "TopShade", 4, 64, 100, topShade}};
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bool check = false;
-    std::filesystem::path dir = std::filesystem::path(sb::contentDir()) / "ui" / "HUD";
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--check") {
-            check = true;
-        } else if (a == "--out" && i + 1 < argc) {
-            dir = argv[++i];
-        } else if (check && a[0] != '-') {
-            dir = a;
-        } else {
-            std::fprintf(stderr, "make_hud_icons: unknown argument '%s'\nusage: make_hud_icons [--out DIR] | --check [DIR]\n",
-                         a.c_str());
-            return 2;
-        }
-    }
-    int problems = 0, files = 0;
-    for (const Painted& p : pictures()) {
-        const sb::Picture image = paint(p);
-        const auto png = dir / (p.name + "Picture.png");
-        const auto sprite = dir / (p.name + ".sprite.json");
-        files += 2;
-        if (check) {
-            sb::Picture there;
-            std::string error;
-            if (!there.decode(readFile(png), error) || there.width() != image.width() ||
-                there.height() != image.height() || there.format() != image.format() || there.pixels() != image.pixels()) {
-                std::fprintf(stderr, "make_hud_icons: %s differs from what this tool paints\n", png.c_str());
-                ++problems;
-            }
-            if (readFile(sprite) != spriteJson(p.name)) {
-                std::fprintf(stderr, "make_hud_icons: %s differs from what this tool makes\n", sprite.c_str());
-                ++problems;
-            }
-            continue;
-        }
-        std::filesystem::create_directories(dir);
-        std::string error;
-        if (!sb::savePng(image, png.string(), error)) {
-            std::fprintf(stderr, "make_hud_icons: %s\n", error.c_str());
-            return 1;
-        }
-        std::ofstream out(sprite, std::ios::binary);
-        out << spriteJson(p.name);
-        if (!out) {
-            std::fprintf(stderr, "make_hud_icons: cannot write %s\n", sprite.c_str());
-            return 1;
-        }
-    }
-    if (check && problems) return 1;
-    std::printf("make_hud_icons: %s %d files in %s\n", check ? "checked" : "wrote", files, dir.c_str());
-    return 0;
-}
+int main(int argc, char** argv) { return painter::run(argc, argv, "make_hud_icons", "ui/HUD", pictures()); }

@@ -10,37 +10,20 @@
 // a button; 96 pixels at twice the default density, they show 48 units across.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/core/asset_loaders.h"
 #include "engine/core/math.h"
-#include "engine/io/picture.h"
-#include "engine/render/texture.h"
+#include "tools/picture_painter.h"
 
 namespace {
 
 using sb::Color;
 using sb::Vec2;
-
-struct Painted {
-    std::string folder;      // under the content folder
-    std::string name;        // file stem
-    int size;                // square, pixels
-    float pixelsPerUnit;     // of its sprite
-    std::function<Color(Vec2 p)> paint;  // p in 0..1 from the top-left
-};
-
-float smooth(float edge0, float edge1, float x) {
-    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
+using painter::Painted;
+using painter::smooth;
 
 Color mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -243,107 +226,25 @@ Color hand(Vec2 p) {
     return drawParts(parts, 0.045f);
 }
 
+// These pictures are square and painted at a point.
+Painted square(std::string folder, std::string name, int size, float pixelsPerUnit, std::function<Color(Vec2 p)> paint) {
+    return {std::move(folder), std::move(name), size, size, pixelsPerUnit,
+            [paint = std::move(paint)](float x, float y) { return paint({x, y}); }};
+}
+
 std::vector<Painted> pictures() {
     std::vector<Painted> out;
     using Paint = Color (*)(Vec2);
     const std::pair<const char*, Paint> icons[] = {{"Punch", punch}, {"Kick", kick}, {"Jump", jump}, {"Defend", defend}, {"Run", run}};
-    for (auto [name, fn] : icons) out.push_back({"ui/Icons", std::string("Icon") + name, 96, 200, fn});
-    out.push_back({"ui/Touch", "Button", 192, 100, [](Vec2 p) { return buttonDisc(p, false); }});
-    out.push_back({"ui/Touch", "ButtonPressed", 192, 100, [](Vec2 p) { return buttonDisc(p, true); }});
-    out.push_back({"ui/Touch", "StickBase", 256, 100, stickBase});
-    out.push_back({"ui/Touch", "StickKnob", 128, 100, stickKnob});
-    out.push_back({"ui/Touch", "Hand", 128, 100, hand});
+    for (auto [name, fn] : icons) out.push_back(square("ui/Icons", std::string("Icon") + name, 96, 200, fn));
+    out.push_back(square("ui/Touch", "Button", 192, 100, [](Vec2 p) { return buttonDisc(p, false); }));
+    out.push_back(square("ui/Touch", "ButtonPressed", 192, 100, [](Vec2 p) { return buttonDisc(p, true); }));
+    out.push_back(square("ui/Touch", "StickBase", 256, 100, stickBase));
+    out.push_back(square("ui/Touch", "StickKnob", 128, 100, stickKnob));
+    out.push_back(square("ui/Touch", "Hand", 128, 100, hand));
     return out;
-}
-
-// Four by four samples a pixel, so round edges are smooth.
-sb::Picture paint(const Painted& p) {
-    sb::Picture image(p.size, p.size, sb::PixelFormat::RGBA8);
-    constexpr int n = 4;
-    for (int py = 0; py < p.size; ++py)
-        for (int px = 0; px < p.size; ++px) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < n; ++sy)
-                for (int sx = 0; sx < n; ++sx) {
-                    Color c = p.paint({(float(px) + (float(sx) + 0.5f) / n) / float(p.size),
-                                       (float(py) + (float(sy) + 0.5f) / n) / float(p.size)});
-                    r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
-                }
-            uint8_t* out = &image.pixels()[(size_t(py) * size_t(p.size) + size_t(px)) * 4];
-            auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-            // Colour not premultiplied: the average of the covered samples.
-            out[0] = byte(a > 0 ? r / a : 0), out[1] = byte(a > 0 ? g / a : 0), out[2] = byte(a > 0 ? b / a : 0);
-            out[3] = byte(a / (n * n));
-        }
-    return image;
-}
-
-std::string spriteJson(const Painted& p) {
-    std::string json = "{\"texture\": \"" + p.folder + "/" + p.name + "Picture\"";
-    if (p.pixelsPerUnit != 100) json += ", \"pixelsPerUnit\": " + std::to_string(int(p.pixelsPerUnit));
-    return json + "}\n";
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bool check = false;
-    std::filesystem::path root = sb::contentDir();
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--check") {
-            check = true;
-        } else if (a == "--out" && i + 1 < argc) {
-            root = argv[++i];
-        } else if (check && a[0] != '-') {
-            root = a;
-        } else {
-            std::fprintf(stderr,
-                         "make_touch_controls: unknown argument '%s'\nusage: make_touch_controls [--out DIR] | --check [DIR]\n",
-                         a.c_str());
-            return 2;
-        }
-    }
-    int problems = 0, files = 0;
-    for (const Painted& p : pictures()) {
-        const sb::Picture image = paint(p);
-        const auto dir = root / p.folder;
-        const auto png = dir / (p.name + "Picture.png");
-        const auto sprite = dir / (p.name + ".sprite.json");
-        files += 2;
-        if (check) {
-            sb::Picture there;
-            std::string error;
-            if (!there.decode(readFile(png), error) || there.width() != image.width() ||
-                there.height() != image.height() || there.format() != image.format() || there.pixels() != image.pixels()) {
-                std::fprintf(stderr, "make_touch_controls: %s differs from what this tool paints\n", png.c_str());
-                ++problems;
-            }
-            if (readFile(sprite) != spriteJson(p)) {
-                std::fprintf(stderr, "make_touch_controls: %s differs from what this tool makes\n", sprite.c_str());
-                ++problems;
-            }
-            continue;
-        }
-        std::filesystem::create_directories(dir);
-        std::string error;
-        if (!sb::savePng(image, png.string(), error)) {
-            std::fprintf(stderr, "make_touch_controls: %s\n", error.c_str());
-            return 1;
-        }
-        std::ofstream out(sprite, std::ios::binary);
-        out << spriteJson(p);
-        if (!out) {
-            std::fprintf(stderr, "make_touch_controls: cannot write %s\n", sprite.c_str());
-            return 1;
-        }
-    }
-    if (check && problems) return 1;
-    std::printf("make_touch_controls: %s %d files under %s\n", check ? "checked" : "wrote", files, root.c_str());
-    return 0;
-}
+int main(int argc, char** argv) { return painter::run(argc, argv, "make_touch_controls", "", pictures()); }
