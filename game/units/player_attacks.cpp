@@ -9,6 +9,8 @@
 #include "game/units/player_combat.h"
 
 void PlayerCombat::OnInputEvent(const std::string& action, BUTTONSTATE buttonState) {
+    // A paused game's presses belong to its menus: Space or A that resumes is no attack.
+    if (time().timeScale == 0) return;
     const UNITSTATE s = state();
     if (!inList(AttackStates, s) || isDead) return;
     const bool pressed = buttonState == BUTTONSTATE::PRESS;

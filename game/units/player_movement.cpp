@@ -83,7 +83,8 @@ void PlayerMovement::OnDirectionInputEvent(sb::Vec2 dir, bool doubleTapActive) {
 }
 
 void PlayerMovement::OnInputEvent(const std::string& action, BUTTONSTATE buttonState) {
-    if (!active()) return;
+    // A paused game's presses belong to its menus: Space or A that resumes is no jump.
+    if (!active() || time().timeScale == 0) return;
     if (action == "Jump") {
         if (buttonState == BUTTONSTATE::PRESS && playerState->currentState != UNITSTATE::JUMPING && IsGrounded())
             JumpNextFixedUpdate = true;

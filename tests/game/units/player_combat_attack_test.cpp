@@ -309,8 +309,14 @@ TEST_F(PlayerAttackTest, BeforeTheFirstHorizontalInputTheBoxIsCentredOnThePlayer
     EXPECT_NEAR(sb::Quat::angle(player->rotation(), sb::Quat::identity()), 0, 1e-3f);
 }
 
-TEST_F(PlayerAttackTest, DeathOrALeftStateRefusesAttackInput) {
+TEST_F(PlayerAttackTest, DeathOrALeftStateOrAPauseRefusesAttackInput) {
     ready();
+    world.time().timeScale = 0;
+    press("Punch");
+    press("Kick");
+    EXPECT_EQ(firedOf(kAllAttacks), "");
+    EXPECT_EQ(current(), UNITSTATE::IDLE);
+    world.time().timeScale = 1;
     for (UNITSTATE s : {UNITSTATE::HIT, UNITSTATE::KNOCKDOWN, UNITSTATE::ATTACK, UNITSTATE::JUMPKICK}) {
         state->SetState(s);
         press("Punch");

@@ -347,6 +347,22 @@ TEST_F(PlayerMovementTest, DeadBusyOrDisabledPlayerIgnoresInputAndFixedSteps) {
     }
 }
 
+// The Space or A that picks Resume on the pause screen is also "Jump": it must not jump
+// once the game runs again.
+TEST_F(PlayerMovementTest, APressWhileThePauseHoldsIsNoJumpOrRun) {
+    settled();
+    const UNITSTATE before = current();
+    world.time().timeScale = 0;
+    action("Jump");
+    action("Run");
+    EXPECT_FALSE(pm->JumpNextFixedUpdate);
+    EXPECT_EQ(current(), before);
+    world.time().timeScale = 1;
+    steps(3);
+    EXPECT_FALSE(pm->jumpInProgress);
+    EXPECT_NEAR(velocity().y, 0, 1e-3f);
+}
+
 TEST_F(PlayerMovementTest, ReportsTheFirstMissingPartOnceAtStart) {
     struct Case {
         Parts parts;
