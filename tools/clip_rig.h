@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "tools/generator_args.h"
 
 namespace rig {
 
@@ -273,31 +274,6 @@ inline void writeTriggersAndOpenStates(std::ostream& o, const std::vector<std::s
     o << "  },\n  \"entry\": \"Locomotion\",\n  \"states\": [\n";
 }
 
-inline std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The command line every generator takes: `[--out DIR]` writes, `--check [DIR]` compares.
-// Answers false (after a usage line) on anything else.
-inline bool parseArgs(int argc, char** argv, const std::string& tool, bool* check, std::filesystem::path* dir) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--check") {
-            *check = true;
-        } else if (a == "--out" && i + 1 < argc) {
-            *dir = argv[++i];
-        } else if (*check && a[0] != '-') {
-            *dir = a;
-        } else {
-            std::fprintf(stderr, "%s: unknown argument '%s'\nusage: %s [--out DIR] | --check [DIR]\n", tool.c_str(),
-                         a.c_str(), tool.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
 // Writes the files into `dir`, or with `check` compares them with what is there.
 // Answers the exit status: 0, or 1 after a line per difference or failure.
 inline int writeOrCheck(const std::map<std::string, std::string>& files, const std::filesystem::path& dir, bool check,
@@ -305,7 +281,7 @@ inline int writeOrCheck(const std::map<std::string, std::string>& files, const s
     int problems = 0;
     for (const auto& [name, text] : files) {
         if (check) {
-            if (readFile(dir / name) != text) {
+            if (gen::readFile(dir / name) != text) {
                 std::fprintf(stderr, "%s: %s differs from what this tool makes\n", tool.c_str(), (dir / name).c_str());
                 ++problems;
             }
@@ -329,7 +305,7 @@ inline int writeOrCheck(const std::map<std::string, std::string>& files, const s
 inline int runGenerator(int argc, char** argv, const std::string& tool, std::filesystem::path dir,
                         const std::function<int(std::map<std::string, std::string>*)>& make) {
     bool check = false;
-    if (!parseArgs(argc, argv, tool, &check, &dir)) return 2;
+    if (!gen::parseArgs(argc, argv, tool, &check, &dir)) return 2;
     std::map<std::string, std::string> files;
     if (make(&files) > 0) return 1;
     return writeOrCheck(files, dir, check, tool);

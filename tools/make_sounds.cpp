@@ -24,6 +24,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/asset_loaders.h"
+#include "tools/generator_args.h"
 
 namespace {
 
@@ -678,19 +679,7 @@ bool writeFile(const std::filesystem::path& p, const std::vector<uint8_t>& bytes
 int main(int argc, char** argv) {
     bool check = false;
     std::filesystem::path dir = std::filesystem::path(sb::contentDir()) / "sounds";
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--check") {
-            check = true;
-        } else if (a == "--out" && i + 1 < argc) {
-            dir = argv[++i];
-        } else if (check && a[0] != '-') {
-            dir = a;
-        } else {
-            std::fprintf(stderr, "make_sounds: unknown argument '%s'\nusage: make_sounds [--out DIR] | --check [DIR]\n", a.c_str());
-            return 2;
-        }
-    }
+    if (!gen::parseArgs(argc, argv, "make_sounds", &check, &dir)) return 2;
     defineSounds();
 
     std::map<std::string, std::vector<uint8_t>> files;

@@ -20,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/io/picture.h"
 #include "engine/render/texture.h"
+#include "tools/generator_args.h"
 
 namespace painter {
 
@@ -64,11 +65,6 @@ inline std::string spriteJson(const Painted& p) {
     return json + "}\n";
 }
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The generator's whole run. `base` is the content folder the output folder stands for:
 // one picture folder ("ui/HUD"), or empty when the pictures go to several folders under
 // the content folder itself.
@@ -76,19 +72,7 @@ inline int run(int argc, char** argv, const char* tool, const std::string& base,
     bool check = false;
     std::filesystem::path dir = sb::contentDir();
     if (!base.empty()) dir /= base;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--check") {
-            check = true;
-        } else if (a == "--out" && i + 1 < argc) {
-            dir = argv[++i];
-        } else if (check && a[0] != '-') {
-            dir = a;
-        } else {
-            std::fprintf(stderr, "%s: unknown argument '%s'\nusage: %s [--out DIR] | --check [DIR]\n", tool, a.c_str(), tool);
-            return 2;
-        }
-    }
+    if (!gen::parseArgs(argc, argv, tool, &check, &dir)) return 2;
     int problems = 0, files = 0;
     for (const Painted& p : pictures) {
         const sb::Picture image = paint(p);
@@ -99,12 +83,12 @@ inline int run(int argc, char** argv, const char* tool, const std::string& base,
         if (check) {
             sb::Picture there;
             std::string error;
-            if (!there.decode(readFile(png), error) || there.width() != image.width() ||
+            if (!there.decode(gen::readFile(png), error) || there.width() != image.width() ||
                 there.height() != image.height() || there.format() != image.format() || there.pixels() != image.pixels()) {
                 std::fprintf(stderr, "%s: %s differs from what this tool paints\n", tool, png.c_str());
                 ++problems;
             }
-            if (readFile(sprite) != spriteJson(p)) {
+            if (gen::readFile(sprite) != spriteJson(p)) {
                 std::fprintf(stderr, "%s: %s differs from what this tool makes\n", tool, sprite.c_str());
                 ++problems;
             }
