@@ -1,6 +1,6 @@
 // Paints the far scenery from code: the settings' backdrops under content/Levels/Backdrops/
 // (a city skyline, clouds, a harbour's far shore and its water, the city below a
-// rooftop), the environments' skies under content/Environments/ and the rain streak under
+// rooftop, and the lit windows of both cities), the environments' skies under content/Environments/ and the rain streak under
 // content/Effects/. The same build always paints the same pixels.
 //
 //   make_backdrops [--out DIR]     write (DIR defaults to the content folder)
@@ -79,7 +79,14 @@ struct Row {
     Color wall, window, lit;   // lit: windows with a light on
     float windowsAcross;       // window columns per slot
 
-    Color at(float u, float v) const {
+    // `lightsOnly`: clear but for the lit windows, for a layer drawn unlit over the row.
+    Color at(float u, float v, bool lightsOnly = false) const {
+        const Color c = paint(u, v);
+        if (!lightsOnly) return c;
+        return c.a > 0 && c == lit ? c : Color{lit.r, lit.g, lit.b, 0};
+    }
+
+    Color paint(float u, float v) const {
         const float s = u * float(slots);
         const int i = int(std::floor(s));
         const float f = s - float(i);
@@ -106,14 +113,19 @@ struct Row {
     }
 };
 
-// The city far behind a street: two rows, the farther paler in the haze.
-Color streetSkyline(float u, float v) {
-    static const Row back{22, 11, 0.9f, 0.5f, 0.12f, {0.74f, 0.8f, 0.88f, 1}, {0.66f, 0.72f, 0.82f, 1}, {0.86f, 0.86f, 0.8f, 1}, 2};
-    static const Row front{14, 23, 0.9f, 0.62f, 0.32f, {0.58f, 0.64f, 0.74f, 1}, {0.46f, 0.52f, 0.62f, 1}, {0.85f, 0.8f, 0.62f, 1}, 3};
-    const Color f = front.at(u, v);
-    if (f.a > 0) return f;
-    return back.at(u, v);
+// The city far behind a street: two rows, the farther paler in the haze. Its lit
+// windows also make a layer of their own that shows at night.
+const Row kStreetBack{22, 11, 0.9f, 0.5f, 0.12f, {0.74f, 0.8f, 0.88f, 1}, {0.66f, 0.72f, 0.82f, 1}, {1, 0.86f, 0.56f, 1}, 2};
+const Row kStreetFront{14, 23, 0.9f, 0.62f, 0.32f, {0.58f, 0.64f, 0.74f, 1}, {0.46f, 0.52f, 0.62f, 1}, {1, 0.84f, 0.5f, 1}, 3};
+
+Color skyline(float u, float v, std::initializer_list<const Row*> rows, bool lightsOnly) {
+    for (const Row* r : rows)
+        if (r->paint(u, v).a > 0) return r->at(u, v, lightsOnly);
+    return kClear;
 }
+
+Color streetSkyline(float u, float v) { return skyline(u, v, {&kStreetFront, &kStreetBack}, false); }
+Color streetLights(float u, float v) { return skyline(u, v, {&kStreetFront, &kStreetBack}, true); }
 
 // Fair-weather clouds in a band across the middle, lit from above.
 Color clouds(float u, float v) {
@@ -159,27 +171,22 @@ Color harbourShore(float u, float v) {
 
 // Open water seen from above: a blue-green with bands of ripples that catch the light.
 Color water(float u, float v) {
-    const float w1 = std::sin(kTau * (4 * u + 0.6f * std::sin(kTau * (2 * v + u))));
-    const float w2 = std::sin(kTau * (7 * v + 0.8f * std::sin(kTau * 3 * u)));
-    const float w3 = std::sin(kTau * (11 * u - 5 * v));
-    const float r = 0.5f + 0.35f * w1 * w2 + 0.15f * w3;
-    const Color deep{0.16f, 0.38f, 0.46f, 1}, crest{0.48f, 0.7f, 0.76f, 1};
-    return mix(deep, crest, smooth(0.55f, 0.95f, r));
+    const float w1 = std::sin(kTau * (2 * u + 0.5f * std::sin(kTau * (v + u))));
+    const float w2 = std::sin(kTau * (3 * v + 0.6f * std::sin(kTau * 2 * u)));
+    const float w3 = std::sin(kTau * (5 * u - 3 * v));
+    const float r = 0.5f + 0.3f * w1 * w2 + 0.2f * w3;
+    const Color deep{0.13f, 0.31f, 0.4f, 1}, crest{0.3f, 0.52f, 0.6f, 1};
+    return mix(deep, crest, smooth(0.62f, 1.0f, r));
 }
 
 // The city below a rooftop: rows of blocks, nearer ones lower on the picture and darker.
-Color rooftopCity(float u, float v) {
-    static const Row rows[] = {
-        {12, 71, 1.0f, 0.78f, 0.6f, {0.42f, 0.46f, 0.52f, 1}, {0.3f, 0.34f, 0.4f, 1}, {0.82f, 0.74f, 0.52f, 1}, 3},
-        {18, 73, 1.0f, 0.6f, 0.44f, {0.56f, 0.6f, 0.66f, 1}, {0.44f, 0.48f, 0.55f, 1}, {0.84f, 0.78f, 0.6f, 1}, 2},
-        {26, 79, 1.0f, 0.5f, 0.3f, {0.7f, 0.75f, 0.8f, 1}, {0.62f, 0.67f, 0.74f, 1}, {0.86f, 0.84f, 0.74f, 1}, 2},
-    };
-    for (const Row& r : rows) {
-        const Color c = r.at(u, v);
-        if (c.a > 0) return c;
-    }
-    return kClear;
-}
+const Row kRoofRows[] = {
+    {12, 71, 1.0f, 0.78f, 0.6f, {0.42f, 0.46f, 0.52f, 1}, {0.3f, 0.34f, 0.4f, 1}, {1, 0.84f, 0.52f, 1}, 3},
+    {18, 73, 1.0f, 0.6f, 0.44f, {0.56f, 0.6f, 0.66f, 1}, {0.44f, 0.48f, 0.55f, 1}, {1, 0.86f, 0.56f, 1}, 2},
+    {26, 79, 1.0f, 0.5f, 0.3f, {0.7f, 0.75f, 0.8f, 1}, {0.62f, 0.67f, 0.74f, 1}, {1, 0.88f, 0.62f, 1}, 2},
+};
+Color rooftopCity(float u, float v) { return skyline(u, v, {&kRoofRows[0], &kRoofRows[1], &kRoofRows[2]}, false); }
+Color rooftopLights(float u, float v) { return skyline(u, v, {&kRoofRows[0], &kRoofRows[1], &kRoofRows[2]}, true); }
 
 // Skies: the quad's horizon (world y = 0) is at v = 0.73.
 constexpr float kHorizon = 0.73f;
@@ -245,6 +252,8 @@ std::vector<Painted> pictures() {
             {"Levels/Backdrops", "HarbourShore", 1024, 256, 100, harbourShore},
             {"Levels/Backdrops", "Water", 256, 256, 100, water},
             {"Levels/Backdrops", "RooftopCity", 1024, 512, 100, rooftopCity},
+            {"Levels/Backdrops", "StreetLights", 1024, 384, 100, streetLights},
+            {"Levels/Backdrops", "RooftopLights", 1024, 512, 100, rooftopLights},
             {"Environments", "SkyDay", 16, 256, 100, skyDay},
             {"Environments", "SkyDusk", 16, 256, 100, skyDusk},
             {"Environments", "SkyNight", 1024, 512, 100, skyNight},
