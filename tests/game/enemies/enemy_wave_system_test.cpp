@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "game/enemies/area_collider_trigger.h"
 #include "tests/game/enemies/wave_fixture.h"
 
@@ -86,6 +87,7 @@ TEST_F(EnemyWaveSystemTest, EveryDeathPaysCoinsAndOnlyTheCurrentWavesCountToward
 }
 
 TEST_F(EnemyWaveSystemTest, AWaveListingMissingEnemiesStillEndsWithThoseThatArePresent) {
+    sb::LogCapture log;
     {
         sb::World::BuildScope build(world);
         buildLevel({1, 1});
@@ -93,6 +95,8 @@ TEST_F(EnemyWaveSystemTest, AWaveListingMissingEnemiesStillEndsWithThoseThatAreP
         waves->EnemyWaves[0].EnemyList.insert(waves->EnemyWaves[0].EnemyList.begin(), 2, sb::ObjectRef());
     }
     steps(1);
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"EnemyWaveSystem on 'Waves': wave 0 \"Wave0\" names 2 missing enemies; "
+                                                      "the wave goes on without"});
     EXPECT_EQ(waves->EnemyWaves[0].EnemyList.size(), 1u);
     kill(enemies[0][0]);
     EXPECT_EQ(waves->currentWave, 1);
