@@ -8,6 +8,7 @@
 #include "engine/core/object_template.h"
 #include "engine/core/resources.h"
 #include "game/units/player_combat_fixture.h"
+#include "game/units/simple_blob_shadow.h"
 #include "game/units/training_dummy.h"
 
 namespace {
@@ -68,6 +69,27 @@ TEST_F(ShippedPropsTest, APunchWobblesTheDummyAndPushesItAway) {
     EXPECT_EQ(dummy->get<sb::Animator>()->currentStateName(), "Idle");
     // Its base slows it: it comes to rest within a short way.
     EXPECT_LT(dummy->position().x, x0 + 1.0f);
+}
+
+// Player2 and Player3 are Player1 with overrides, so they must keep its shadow too.
+TEST(ShippedCharacters, EveryCharacterCastsABlobShadowFromItsHipsOntoTheEnvironment) {
+    for (const char* path : {"Characters/Player1", "Characters/Player2", "Characters/Player3",
+                             "Characters/Enemies/Brawler", "Characters/Enemies/Kicker", "Characters/Enemies/Heavy"}) {
+        SCOPED_TRACE(path);
+        auto t = sb::Resources::load<sb::ObjectTemplate>(path);
+        ASSERT_NE(t, nullptr);
+        sb::ProtoNode& root = *t->root_;
+        sb::ProtoNode* shadowNode = root.find("BlobShadow");
+        ASSERT_NE(shadowNode, nullptr);
+        const SimpleBlobShadow* shadow = nullptr;
+        for (const sb::ProtoComponent& c : shadowNode->components)
+            if (auto* s = dynamic_cast<const SimpleBlobShadow*>(c.instance.get())) shadow = s;
+        ASSERT_NE(shadow, nullptr);
+        const sb::Object* hips = root.find("Model/Hips");
+        ASSERT_NE(hips, nullptr);
+        EXPECT_EQ(shadow->FollowBone.object(), hips);
+        EXPECT_EQ(shadow->GroundLayerMask.bits, sb::Layers::mask({"Environment"}));
+    }
 }
 
 }  // namespace
