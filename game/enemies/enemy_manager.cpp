@@ -6,10 +6,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/enemies/enemy_ai.h"
+#include "game/enemies/enemy_wave_system.h"
 
 namespace {
 
-// Until levels say how many may attack at once.
+// Without a wave system in the scene.
 constexpr int kDefaultMaxAttackers = 3;
 
 EnemyAI* aiOf(sb::SceneObject& enemy) {
@@ -41,7 +42,10 @@ void EnemyManager::getActiveEnemies() {
     }
 }
 
-int EnemyManager::MaxEnemyAttacking() const { return kDefaultMaxAttackers; }
+int EnemyManager::MaxEnemyAttacking() const {
+    if (const EnemyWaveSystem* waves = world_.findActive<EnemyWaveSystem>()) return waves->MaxAttackers;
+    return kDefaultMaxAttackers;
+}
 
 void EnemyManager::SetEnemyTactics() {
     getActiveEnemies();

@@ -13,6 +13,13 @@ void PauseControl::onEnable() { InputManager::onInputEvent(world()).subscribe(th
 
 void PauseControl::onDisable() { InputManager::onInputEvent(world()).unsubscribe(this); }
 
+// A panel opened over the pause screen (the settings) takes the press as its back
+// button would, so it never stays open behind the game to reappear at the next pause.
+void PauseControl::resumeOrCloseTop(UIManager& ui) {
+    if (BackPressTarget* top = topBackPressTarget(world())) top->OnBackPress();
+    else ui.Resume();
+}
+
 void PauseControl::OnInputEvent(const std::string& inputAction, BUTTONSTATE buttonState) {
     if (buttonState != BUTTONSTATE::PRESS || inputAction != action) return;
     UIManager* ui = get<UIManager>();
@@ -25,6 +32,6 @@ void PauseControl::OnInputEvent(const std::string& inputAction, BUTTONSTATE butt
     // Escape also raises "Cancel": when a menu's back button took this press, leave it.
     if (!(quitOpen || paused || playing) || !claimBackPress(world())) return;
     if (quitOpen) ui->QuitNo();
-    else if (paused) ui->Resume();
+    else if (paused) resumeOrCloseTop(*ui);
     else ui->Pause();
 }

@@ -92,8 +92,9 @@ TEST(LevelFightApp, ThePlayerWhoDoesNothingIsBeatenAndTheGameIsOver) {
     EXPECT_EQ(currentHp(*player), 0);
     EXPECT_EQ((*componentOf(*player, "PlayerCombat"))["fields"]["isDead"], true);
     int enemies = 0;
+    // The enemies in play; those of later waves were never switched on.
     for (const auto& o : end["objects"])
-        if (const json* ai = componentOf(o, "EnemyAI")) {
+        if (const json* ai = componentOf(o, "EnemyAI"); ai && o["activeInHierarchy"] == true) {
             ++enemies;
             EXPECT_EQ((*ai)["fields"]["enableAI"], false) << o["path"];
         }

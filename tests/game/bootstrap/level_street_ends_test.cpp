@@ -66,8 +66,11 @@ TEST(StreetEnds, ThePlayerStopsBeforeWhatIsDrawnAcrossTheWayAtEitherEnd) {
             sb::ActiveDevice::install(world, sb::InputDevice::Keyboard);
             ASSERT_TRUE(sb::SceneManager::of(world).loadSceneNow("01_Game"));
             world.frame(kFrame);
-            // The street's enemies would fight the player on the way.
-            for (sb::SceneObject* e : world.findWithTag("Enemy")) e->setActive(false);
+            // The street's fight would be in the way: its enemies, and the walls that
+            // close each wave's area until it is cleared.
+            sb::SceneObject* fight = world.find("Level01_Street/Enemies");
+            ASSERT_NE(fight, nullptr);
+            fight->setActive(false);
             const sb::SceneObject* blocker = world.find(end.blocker);
             ASSERT_NE(blocker, nullptr);
             const std::vector<Box> blocking = drawn(*blocker);

@@ -52,6 +52,17 @@ TEST(PauseControl, ThePauseKeyPausesAndResumesTheGameLikeTheButtons) {
         EXPECT_TRUE(shown(world, "UI/Pause"));
         EXPECT_EQ(world.time().timeScale, 0);
 
+        // So does the settings panel, which must not wait hidden for the next pause.
+        sb::SceneObject* settings = world.find("UI/Pause")->find("SettingsPanel");
+        ASSERT_NE(settings, nullptr);
+        settings->setActive(true);
+        world.frame(kFrame);
+        feed.tap(c.key);
+        world.frame(kFrame);
+        EXPECT_FALSE(settings->activeSelf());
+        EXPECT_TRUE(shown(world, "UI/Pause"));
+        EXPECT_EQ(world.time().timeScale, 0);
+
         feed.tap(c.key);
         world.frame(kFrame);
         EXPECT_EQ(world.time().timeScale, normal);
