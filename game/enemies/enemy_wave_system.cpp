@@ -44,8 +44,15 @@ void EnemyWaveSystem::start() {
 }
 
 void EnemyWaveSystem::DisableAllEnemies() {
-    for (EnemyWave& wave : EnemyWaves) {
-        std::erase_if(wave.EnemyList, [](const sb::ObjectRef& e) { return !e; });
+    for (size_t k = 0; k < EnemyWaves.size(); ++k) {
+        EnemyWave& wave = EnemyWaves[k];
+        const size_t missing = size_t(std::erase_if(wave.EnemyList, [](const sb::ObjectRef& e) { return !e; }));
+        if (missing > 0)
+            sb::logError("EnemyWaveSystem on '", object().path(), "': wave ", k, " \"", wave.WaveName, "\" names ", missing,
+                         " missing enem", missing == 1 ? "y" : "ies", "; the wave goes on without");
+        if (!wave.AreaCollider && k + 1 < EnemyWaves.size())
+            sb::logError("EnemyWaveSystem on '", object().path(), "': wave ", k, " \"", wave.WaveName,
+                         "\" has no AreaCollider; the wave after it can never start");
         for (const sb::ObjectRef& e : wave.EnemyList) e->setActive(false);
     }
 }

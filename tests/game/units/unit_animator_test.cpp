@@ -33,7 +33,11 @@ struct TestPlayerCombat : sb::Component, IPlayerCombat {
     template <class Visit> void fields(Visit&) {}
     void Ready() override { calls.push_back("Ready"); }
     void CheckForHit() override { calls.push_back("CheckForHit"); }
+    DIRECTION direction = DIRECTION::Right;
+    std::shared_ptr<Weapon> weapon;
     sb::SceneObject* WeaponBone() const override { return weaponBone.get(); }
+    DIRECTION CombatDirection() const override { return direction; }
+    Weapon* GetCurrentWeapon() const override { return weapon.get(); }
 };
 [[maybe_unused]] const auto testPlayerCombatType = sb::registerComponent<TestPlayerCombat>("UnitAnimTestPlayerCombat");
 

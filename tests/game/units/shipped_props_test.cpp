@@ -1,0 +1,95 @@
+// The shipped crate, barrel and dummy against a player's real punch.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/object_template.h"
+#include "engine/core/resources.h"
+#include "game/units/player_combat_fixture.h"
+#include "game/units/simple_blob_shadow.h"
+#include "game/units/training_dummy.h"
+
+namespace {
+
+struct ShippedPropsTest : sbtest::PlayerCombatFixture {
+    // Facing +x, the first punch pushing targets that read it.
+    void ready() {
+        makePlayer(100, [](PlayerCombat& p) { p.PunchCombo[0].knockBackForce = 3; });
+        face(DIRECTION::Left);
+        steps(1);
+    }
+    sb::SceneObject* place(const char* path, float x) {
+        auto t = sb::Resources::load<sb::ObjectTemplate>(path);
+        EXPECT_NE(t, nullptr) << path;
+        if (!t) return nullptr;
+        return sb::instantiate(world, *t, {x, 0, 0}, sb::Quat::identity());
+    }
+    int rootsNamed(const std::string& name) const {
+        int n = 0;
+        for (sb::SceneObject* r : world.roots()) n += r->name() == name && !r->isDestroyed();
+        return n;
+    }
+    void punch() {
+        press("Punch");
+        pc->CheckForHit();
+    }
+};
+
+struct BreakableCase { const char* path; const char* broken; };
+void PrintTo(const BreakableCase& c, std::ostream* os) { *os << c.path; }
+
+class ShippedBreakable : public ShippedPropsTest, public testing::WithParamInterface<BreakableCase> {};
+
+TEST_P(ShippedBreakable, APunchSmashesItIntoItsBrokenVersion) {
+    ready();
+    sb::ObjectRef prop = place(GetParam().path, player->position().x + 1.0f);
+    steps(1);
+    punch();
+    steps(1);
+    EXPECT_FALSE(prop);
+    EXPECT_EQ(rootsNamed(GetParam().broken), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CrateAndBarrel, ShippedBreakable,
+                         testing::Values(BreakableCase{"Levels/Props/Crate", "CrateBroken"},
+                                         BreakableCase{"Levels/Props/Barrel", "BarrelBroken"}));
+
+TEST_F(ShippedPropsTest, APunchWobblesTheDummyAndPushesItAway) {
+    ready();
+    sb::SceneObject* dummy = place("Levels/Props/TrainingDummy", player->position().x + 1.0f);
+    steps(5);
+    const float x0 = dummy->position().x;
+    punch();
+    steps(3);
+    EXPECT_EQ(dummy->get<sb::Animator>()->currentStateName(), "Hit");
+    EXPECT_GT(dummy->position().x, x0 + 0.02f);
+    seconds(2);
+    EXPECT_EQ(dummy->get<sb::Animator>()->currentStateName(), "Idle");
+    // Its base slows it: it comes to rest within a short way.
+    EXPECT_LT(dummy->position().x, x0 + 1.0f);
+}
+
+// Player2 and Player3 are Player1 with overrides, so they must keep its shadow too.
+TEST(ShippedCharacters, EveryCharacterCastsABlobShadowFromItsHipsOntoTheEnvironment) {
+    for (const char* path : {"Characters/Player1", "Characters/Player2", "Characters/Player3",
+                             "Characters/Enemies/Brawler", "Characters/Enemies/Kicker", "Characters/Enemies/Heavy"}) {
+        SCOPED_TRACE(path);
+        auto t = sb::Resources::load<sb::ObjectTemplate>(path);
+        ASSERT_NE(t, nullptr);
+        sb::ProtoNode& root = *t->root_;
+        sb::ProtoNode* shadowNode = root.find("BlobShadow");
+        ASSERT_NE(shadowNode, nullptr);
+        const SimpleBlobShadow* shadow = nullptr;
+        for (const sb::ProtoComponent& c : shadowNode->components)
+            if (auto* s = dynamic_cast<const SimpleBlobShadow*>(c.instance.get())) shadow = s;
+        ASSERT_NE(shadow, nullptr);
+        const sb::Object* hips = root.find("Model/Hips");
+        ASSERT_NE(hips, nullptr);
+        EXPECT_EQ(shadow->FollowBone.object(), hips);
+        EXPECT_EQ(shadow->GroundLayerMask.bits, sb::Layers::mask({"Environment"}));
+    }
+}
+
+}  // namespace
