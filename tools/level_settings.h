@@ -66,7 +66,8 @@ namespace street {
 
 inline const Mat asphalt{"asphalt", "#3b3f48"}, paving{"paving", "#a39c8f"}, curb{"curb", "#d3cdc0"},
     joint{"joint", "#8a8478"}, lane{"lane", "#e8e4d6"}, brick{"brick", "#8e3b2c"}, brickCap{"brickCap", "#b8b0a2"},
-    brickBase{"brickBase", "#5e2a22"}, drumBody{"drum", "#2f6f8f"}, drumRim{"drumRim", "#264f63"};
+    brickBase{"brickBase", "#5e2a22"}, drumBody{"drum", "#2f6f8f"}, drumRim{"drumRim", "#264f63"},
+    railing{"railing", "#5b6b63"};
 
 inline Node drum(const std::string& name, float x, float z) {
     Node d = shape(name, "Cylinder", {x, 0.5f, z}, {0.8f, 1, 0.8f}, drumBody).on("Environment").solid();
@@ -75,17 +76,44 @@ inline Node drum(const std::string& name, float x, float z) {
     return d;
 }
 
-// The road between two pavements, with its markings, lamps and street furniture; road works close the far end.
-inline void build(Node& root, const LevelSpec& l, bool road = true) {
+constexpr float kTrafficZ = -7.3f;        // centre of the road the traffic drives on, behind a wide pavement
+constexpr float kTrafficSetBack = -7.0f;  // how far the backdrop's buildings stand back from it
+
+// The pavement the fight is on when the traffic passes behind: it runs back to a kerb
+// with a guard rail, then the traffic's own road, a far pavement and the houses.
+inline void promenade(Node& root, Span g) {
+    const float c = g.centre(), len = g.length();
+    root.add(box("Sidewalk", {c, -0.5f, -0.4f}, {len, 1, 7.2f}, paving).on("Environment").solid());
+    root.add(box("Kerb", {c, 0.06f, -4.05f}, {len, 0.14f, 0.22f}, curb));
+    root.add(box("SidewalkFar", {c, -0.5f, -11.85f}, {len, 1, 2.9f}, paving));
+    int i = 0;
+    for (float x = 11; x > g.to; x -= 2) root.add(mark(num("PavingJoint", i++), x, -0.4f, 0.05f, 7.2f, joint));
+    i = 0;
+    for (float x = 12; x > g.to; x -= 2.5f) root.add(box(num("RailPost", i++), {x, 0.45f, -3.8f}, {0.07f, 0.9f, 0.07f}, railing));
+    root.add(box("Rail", {c, 0.9f, -3.8f}, {len, 0.07f, 0.07f}, railing));
+    root.add(box("RailLow", {c, 0.5f, -3.8f}, {len, 0.05f, 0.05f}, railing));
+    root.add(copyOf("Levels/Props/Traffic", "Traffic", {0, 0, kTrafficZ}));
+}
+
+// The road between two pavements, with its markings, lamps and street furniture; road
+// works close the far end. With traffic, the fight is on a wide pavement and the road with
+// the traffic runs behind it.
+inline void build(Node& root, const LevelSpec& l) {
     const Span g = groundOf(l);
     const float c = g.centre(), len = g.length();
-    if (road) root.add(box("Road", {c, -0.5f, 1.05f}, {len, 1, 5.1f}, asphalt).on("Environment").solid());
-    root.add(box("Sidewalk", {c, -0.5f, -3.5f}, {len, 1, 4}, paving).on("Environment").solid());
-    root.add(mark("Curb", c, -1.45f, len, 0.22f, curb, 0.004f));
+    const bool road = !l.traffic;
+    if (road) {
+        root.add(box("Road", {c, -0.5f, 1.05f}, {len, 1, 5.1f}, asphalt).on("Environment").solid());
+        root.add(box("Sidewalk", {c, -0.5f, -3.5f}, {len, 1, 4}, paving).on("Environment").solid());
+        root.add(mark("Curb", c, -1.45f, len, 0.22f, curb, 0.004f));
+    } else {
+        promenade(root, g);
+    }
     root.add(box("SidewalkFront", {c, -0.5f, 5.8f}, {len, 1, 4.4f}, paving).on("Environment").solid());
-    root.add(mark("CurbFront", c, 3.6f, len, 0.22f, curb, 0.004f));
+    if (road) root.add(mark("CurbFront", c, 3.6f, len, 0.22f, curb, 0.004f));
     int i = 0;
-    for (float x = 11; x > g.to; x -= 2) root.add(mark(num("PavingJoint", i++), x, -3.4f, 0.05f, 3.6f, joint));
+    if (road)
+        for (float x = 11; x > g.to; x -= 2) root.add(mark(num("PavingJoint", i++), x, -3.4f, 0.05f, 3.6f, joint));
     i = 0;
     for (float x = 11; x > g.to; x -= 3) root.add(mark(num("FrontJoint", i++), x, 5.8f, 0.05f, 4.4f, joint));
     root.add(mark("FrontJointLong", c, 5.0f, len, 0.05f, joint));
@@ -100,12 +128,13 @@ inline void build(Node& root, const LevelSpec& l, bool road = true) {
     root.add(crossWall("WallRight", l.end - 1.7f, 3.2f, -5, 6, brick, brickCap, brickBase));
 
     i = 0;
-    for (float x = 2; x >= l.end; x -= 12) root.add(copyOf("Levels/Props/StreetLamp", num("StreetLamp", i++), {x, 0, -4.6f}));
-    // A bench, a bin and a hydrant in turn along the back pavement, between the lamps.
+    for (float x = 2; x >= l.end; x -= 12) root.add(copyOf("Levels/Props/StreetLamp", num("StreetLamp", i++), {x, 0, road ? -4.6f : -3.6f}));
+    // A bench, a bin and a hydrant in turn along the back pavement, between the lamps (with
+    // traffic behind, the pavement is all play and there are none).
     const char* const furniture[] = {"Bench", "TrashBin", "Hydrant"};
     int counts[3] = {0, 0, 0};
     i = 0;
-    for (float x = -7; x > l.end + 4; x += (i % 3 == 2 ? -12.5f : -4.5f), ++i) {
+    for (float x = -7; road && x > l.end + 4; x += (i % 3 == 2 ? -12.5f : -4.5f), ++i) {
         const int k = i % 3;
         const std::string stem = k == 0 ? "Bench" : k == 1 ? "Bin" : "Hydrant";
         root.add(copyOf(std::string("Levels/Props/") + furniture[k], num(stem, counts[k]++), {x, 0, -4.3f}));
