@@ -7,6 +7,9 @@
 #include "engine/anim/animator.h"
 #include "engine/core/object_template.h"
 #include "engine/core/resources.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_body.h"
 #include "game/units/player_combat_fixture.h"
 #include "game/units/simple_blob_shadow.h"
 #include "game/units/training_dummy.h"
@@ -89,6 +92,38 @@ TEST(ShippedCharacters, EveryCharacterCastsABlobShadowFromItsHipsOntoTheEnvironm
         ASSERT_NE(hips, nullptr);
         EXPECT_EQ(shadow->FollowBone.object(), hips);
         EXPECT_EQ(shadow->GroundLayerMask.bits, sb::Layers::mask({"Environment"}));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Something walking the whole length of a level on the tiling road always has floor
+// under it, 20 units ahead and 10 behind (once past its start), though the road is only
+// 80 units long.
+TEST(ShippedTilingRoad, KeepsFloorUnderAndAheadOfAWalkerAllTheWayAlong) {
+    sb::World world;
+    world.time().fixedDeltaTime = 0.02f;
+    auto road = sb::Resources::load<sb::ObjectTemplate>("Levels/Props/TilingRoad");
+    ASSERT_NE(road, nullptr);
+    sb::instantiate(world, *road);
+    sb::SceneObject* walker = world.create("Walker");
+    walker->setPosition({0, 1, 0});
+    walker->add<sb::CapsuleCollider>();
+    auto* body = walker->add<sb::PhysicsBody>();
+    body->useGravity = false;
+    const sb::LayerMask floor = sb::Layers::mask({"Environment"});
+    auto floorAt = [&](float x) {
+        return bool(sb::Physics::of(world).raycast({x, 0.5f, 0}, sb::Vec3::down(), 1, floor));
+    };
+    while (walker->position().x > -200) {
+        body->setVelocity({-8, 0, 0});
+        world.frame(0.02f);
+        const float x = walker->position().x;
+        ASSERT_TRUE(floorAt(x)) << "at x " << x;
+        ASSERT_TRUE(floorAt(x - 20)) << "20 ahead of x " << x;
+        if (x < -10) { ASSERT_TRUE(floorAt(x + 10)) << "10 behind x " << x; }
     }
 }
 
