@@ -57,23 +57,25 @@ inline Node bollard() {
     return root;
 }
 
-// A gantry crane that straddles the stacks: four legs, two girders along x, a trolley with its cab.
+// A gantry crane that straddles a row of stacks: four legs, two girders along x, a
+// trolley with its cab and the spreader hanging from it.
 inline Node gantry() {
     Node root = group("Crane");
+    constexpr float halfSpan = 6.6f, halfDepth = 1.45f, height = 7;
     for (int sx = -1; sx <= 1; sx += 2) {
         for (int sz = -1; sz <= 1; sz += 2)
-            root.add(box(num(sx < 0 ? "LegR" : "LegL", sz < 0 ? 0 : 1), {5.2f * float(sx), 5, 2.2f * float(sz)}, {0.6f, 10, 0.6f}, crane));
-        root.add(box(sx < 0 ? "SillR" : "SillL", {5.2f * float(sx), 0.35f, 0}, {1, 0.7f, 5.4f}, craneDark));
-        root.add(box(sx < 0 ? "TieR" : "TieL", {5.2f * float(sx), 7.2f, 0}, {0.4f, 0.4f, 4.4f}, crane));
+            root.add(box(num(sx < 0 ? "LegR" : "LegL", sz < 0 ? 0 : 1), {halfSpan * float(sx), height / 2, halfDepth * float(sz)},
+                         {0.5f, height, 0.5f}, crane));
+        root.add(box(sx < 0 ? "SillR" : "SillL", {halfSpan * float(sx), 0.3f, 0}, {0.9f, 0.6f, 2 * halfDepth + 0.8f}, craneDark));
+        root.add(box(sx < 0 ? "TieR" : "TieL", {halfSpan * float(sx), height - 1.6f, 0}, {0.35f, 0.35f, 2 * halfDepth}, crane));
     }
     for (int sz = -1; sz <= 1; sz += 2)
-        root.add(box(sz < 0 ? "GirderBack" : "GirderFront", {0, 10.3f, 2.2f * float(sz)}, {12, 0.9f, 0.5f}, crane));
-    root.add(box("Trolley", {1.6f, 11.2f, 0}, {2, 1, 5}, craneDark));
-    root.add(box("Cab", {1.6f, 9.3f, 2.4f}, {1.4f, 1.1f, 1.2f}, cab));
-    root.add(box("CabWindow", {1.6f, 9.35f, 3.01f}, {1.2f, 0.6f, 0.02f}, glass));
-    for (int i = 0; i < 2; ++i)
-        root.add(box(num("Cable", i), {0.9f + 1.4f * float(i), 8.6f, 0}, {0.05f, 4.4f, 0.05f}, iron));
-    root.add(box("Spreader", {1.6f, 6.3f, 0}, {3.2f, 0.3f, 1.4f}, crane));
+        root.add(box(sz < 0 ? "GirderBack" : "GirderFront", {0, height + 0.35f, halfDepth * float(sz)}, {2 * halfSpan + 0.8f, 0.8f, 0.45f}, crane));
+    root.add(box("Trolley", {1.6f, height + 1.05f, 0}, {2.2f, 0.7f, 2 * halfDepth + 0.6f}, craneDark));
+    root.add(box("Cab", {1.6f, height - 0.5f, halfDepth + 0.1f}, {1.4f, 1.0f, 1.0f}, cab));
+    root.add(box("CabWindow", {1.6f, height - 0.45f, halfDepth + 0.61f}, {1.2f, 0.55f, 0.02f}, glass));
+    for (int i = 0; i < 2; ++i) root.add(box(num("Cable", i), {1.0f + 1.2f * float(i), height - 0.3f, 0}, {0.05f, 1.6f, 0.05f}, iron));
+    root.add(box("Spreader", {1.6f, height - 1.15f, 0}, {3.2f, 0.25f, 1.3f}, crane));
     return root;
 }
 
@@ -85,9 +87,9 @@ inline Node floodLight() {
     root.colliderCenter = V3{0, 3, 0};
     root.colliderSize = V3{0.5f, 6, 0.5f};
     root.add(shape("Foot", "Cylinder", {0, 0.15f, 0}, {0.6f, 0.3f, 0.6f}, mast));
-    root.add(shape("Mast", "Cylinder", {0, 6, 0}, {0.28f, 12, 0.28f}, mast));
-    root.add(box("Frame", {0, 12, 0.2f}, {2.2f, 0.9f, 0.2f}, lampHousing));
-    for (int i = 0; i < 3; ++i) root.add(box(num("Lamp", i), {-0.7f + 0.7f * float(i), 12, 0.31f}, {0.5f, 0.6f, 0.04f}, lamp).noShadows());
+    root.add(shape("Mast", "Cylinder", {0, 4, 0}, {0.24f, 8, 0.24f}, mast));
+    root.add(box("Frame", {0, 8, 0.2f}, {2.2f, 0.9f, 0.2f}, lampHousing));
+    for (int i = 0; i < 3; ++i) root.add(box(num("Lamp", i), {-0.7f + 0.7f * float(i), 8, 0.31f}, {0.5f, 0.6f, 0.04f}, lamp).noShadows());
     return root;
 }
 

@@ -26,17 +26,6 @@ struct Span {
 };
 inline Span groundOf(const LevelSpec& l) { return {kFloorStart, l.end - kFloorBeyond}; }
 
-inline Node sun(float intensity = 1.05f) {
-    Node n = group("Sun");
-    n.rotation = V3{46, 152, 0};
-    J f = J::object();
-    f.set("color", J::array({1, 0.94f, 0.82f, 1}));
-    f.set("intensity", intensity);
-    f.set("shadowStrength", 0.55f);
-    n.with(component("Light", f));
-    return n;
-}
-
 // Invisible walls along the front and back of the play depth, tall enough that no jump clears them.
 inline void depthBounds(Node& root, Span g) {
     for (auto [name, z] : {std::pair{"BoundaryBack", kBackZ}, std::pair{"BoundaryFront", kFrontZ}}) {
@@ -66,7 +55,8 @@ namespace street {
 
 inline const Mat asphalt{"asphalt", "#3b3f48"}, paving{"paving", "#a39c8f"}, curb{"curb", "#d3cdc0"},
     joint{"joint", "#8a8478"}, lane{"lane", "#e8e4d6"}, brick{"brick", "#8e3b2c"}, brickCap{"brickCap", "#b8b0a2"},
-    brickBase{"brickBase", "#5e2a22"}, drumBody{"drum", "#2f6f8f"}, drumRim{"drumRim", "#264f63"};
+    brickBase{"brickBase", "#5e2a22"}, drumBody{"drum", "#2f6f8f"}, drumRim{"drumRim", "#264f63"},
+    railing{"railing", "#5b6b63"};
 
 inline Node drum(const std::string& name, float x, float z) {
     Node d = shape(name, "Cylinder", {x, 0.5f, z}, {0.8f, 1, 0.8f}, drumBody).on("Environment").solid();
@@ -75,17 +65,44 @@ inline Node drum(const std::string& name, float x, float z) {
     return d;
 }
 
-// The road between two pavements, with its markings, lamps and street furniture; road works close the far end.
-inline void build(Node& root, const LevelSpec& l, bool road = true) {
+constexpr float kTrafficZ = -7.3f;        // centre of the road the traffic drives on, behind a wide pavement
+constexpr float kTrafficSetBack = -7.0f;  // how far the backdrop's buildings stand back from it
+
+// The pavement the fight is on when the traffic passes behind: it runs back to a kerb
+// with a guard rail, then the traffic's own road, a far pavement and the houses.
+inline void promenade(Node& root, Span g) {
+    const float c = g.centre(), len = g.length();
+    root.add(box("Sidewalk", {c, -0.5f, -0.4f}, {len, 1, 7.2f}, paving).on("Environment").solid());
+    root.add(box("Kerb", {c, 0.06f, -4.05f}, {len, 0.14f, 0.22f}, curb));
+    root.add(box("SidewalkFar", {c, -0.5f, -11.85f}, {len, 1, 2.9f}, paving));
+    int i = 0;
+    for (float x = 11; x > g.to; x -= 2) root.add(mark(num("PavingJoint", i++), x, -0.4f, 0.05f, 7.2f, joint));
+    i = 0;
+    for (float x = 12; x > g.to; x -= 2.5f) root.add(box(num("RailPost", i++), {x, 0.45f, -3.8f}, {0.07f, 0.9f, 0.07f}, railing));
+    root.add(box("Rail", {c, 0.9f, -3.8f}, {len, 0.07f, 0.07f}, railing));
+    root.add(box("RailLow", {c, 0.5f, -3.8f}, {len, 0.05f, 0.05f}, railing));
+    root.add(copyOf("Levels/Props/Traffic", "Traffic", {0, 0, kTrafficZ}));
+}
+
+// The road between two pavements, with its markings, lamps and street furniture; road
+// works close the far end. With traffic, the fight is on a wide pavement and the road with
+// the traffic runs behind it.
+inline void build(Node& root, const LevelSpec& l) {
     const Span g = groundOf(l);
     const float c = g.centre(), len = g.length();
-    if (road) root.add(box("Road", {c, -0.5f, 1.05f}, {len, 1, 5.1f}, asphalt).on("Environment").solid());
-    root.add(box("Sidewalk", {c, -0.5f, -3.5f}, {len, 1, 4}, paving).on("Environment").solid());
-    root.add(mark("Curb", c, -1.45f, len, 0.22f, curb, 0.004f));
+    const bool road = !l.traffic;
+    if (road) {
+        root.add(box("Road", {c, -0.5f, 1.05f}, {len, 1, 5.1f}, asphalt).on("Environment").solid());
+        root.add(box("Sidewalk", {c, -0.5f, -3.5f}, {len, 1, 4}, paving).on("Environment").solid());
+        root.add(mark("Curb", c, -1.45f, len, 0.22f, curb, 0.004f));
+    } else {
+        promenade(root, g);
+    }
     root.add(box("SidewalkFront", {c, -0.5f, 5.8f}, {len, 1, 4.4f}, paving).on("Environment").solid());
-    root.add(mark("CurbFront", c, 3.6f, len, 0.22f, curb, 0.004f));
+    if (road) root.add(mark("CurbFront", c, 3.6f, len, 0.22f, curb, 0.004f));
     int i = 0;
-    for (float x = 11; x > g.to; x -= 2) root.add(mark(num("PavingJoint", i++), x, -3.4f, 0.05f, 3.6f, joint));
+    if (road)
+        for (float x = 11; x > g.to; x -= 2) root.add(mark(num("PavingJoint", i++), x, -3.4f, 0.05f, 3.6f, joint));
     i = 0;
     for (float x = 11; x > g.to; x -= 3) root.add(mark(num("FrontJoint", i++), x, 5.8f, 0.05f, 4.4f, joint));
     root.add(mark("FrontJointLong", c, 5.0f, len, 0.05f, joint));
@@ -100,12 +117,13 @@ inline void build(Node& root, const LevelSpec& l, bool road = true) {
     root.add(crossWall("WallRight", l.end - 1.7f, 3.2f, -5, 6, brick, brickCap, brickBase));
 
     i = 0;
-    for (float x = 2; x >= l.end; x -= 12) root.add(copyOf("Levels/Props/StreetLamp", num("StreetLamp", i++), {x, 0, -4.6f}));
-    // A bench, a bin and a hydrant in turn along the back pavement, between the lamps.
+    for (float x = 2; x >= l.end; x -= 12) root.add(copyOf("Levels/Props/StreetLamp", num("StreetLamp", i++), {x, 0, road ? -4.6f : -3.6f}));
+    // A bench, a bin and a hydrant in turn along the back pavement, between the lamps (with
+    // traffic behind, the pavement is all play and there are none).
     const char* const furniture[] = {"Bench", "TrashBin", "Hydrant"};
     int counts[3] = {0, 0, 0};
     i = 0;
-    for (float x = -7; x > l.end + 4; x += (i % 3 == 2 ? -12.5f : -4.5f), ++i) {
+    for (float x = -7; road && x > l.end + 4; x += (i % 3 == 2 ? -12.5f : -4.5f), ++i) {
         const int k = i % 3;
         const std::string stem = k == 0 ? "Bench" : k == 1 ? "Bin" : "Hydrant";
         root.add(copyOf(std::string("Levels/Props/") + furniture[k], num(stem, counts[k]++), {x, 0, -4.3f}));
@@ -122,86 +140,73 @@ inline void build(Node& root, const LevelSpec& l, bool road = true) {
 
 namespace harbour {
 
-inline const Mat concrete{"concrete", "#9c978c"}, slab{"slab", "#8a857b"}, coping{"coping", "#c9c2b2"},
-    quayWall{"quayWall", "#4d5356"}, water{"water", "#2b5a6e"}, ripple{"ripple", "#4f8398"},
-    safety{"safety", "#e0b22a"}, rail{"rail", "#5d6063"}, tyre{"tyre", "#1f2124"}, shed{"shed", "#6d7a80"},
+inline const Mat concrete{"concrete", "#85817a"}, slab{"slab", "#6f6b64"}, coping{"coping", "#c9c2b2"},
+    quayWall{"quayWall", "#4d5356"}, safety{"safety", "#e0b22a"}, rail{"rail", "#5d6063"}, shed{"shed", "#6d7a80"},
     shedRib{"shedRib", "#5a666c"}, shedDoor{"shedDoor", "#3f4a50"}, shedCap{"shedCap", "#b9bfc2"};
 
-// The quay: concrete to its edge in front, a stone wall down to the water, the water
-// toward the camera; container stacks, gantry cranes and flood lights behind; a shed
-// wall at the start and a stack of containers across the way at the far end.
+constexpr float kEdge = -6.9f, kFront = 8.4f;  // z of the water's edge behind and of the quay's front
+
+// The quay: concrete from the front to the water's edge behind, where the bollards stand
+// (the sea itself is the backdrop's); crane rails, clusters of container stacks with
+// gantry cranes over them and flood lights, with the sea between; a shed wall at the
+// start and a stack of containers across the way at the far end.
 inline void build(Node& root, const LevelSpec& l, int seed) {
     const Span g = groundOf(l);
     const float c = g.centre(), len = g.length();
-    root.add(box("Quay", {c, -0.5f, -1.1f}, {len, 1, 9.6f}, concrete).on("Environment").solid());
-    root.add(box("QuayEdge", {c, 0.04f, 3.55f}, {len, 0.08f, 0.3f}, coping).on("Environment").solid());
-    root.add(box("QuayWall", {c, -1.3f, 3.85f}, {len, 2.6f, 0.3f}, quayWall));
-    root.add(box("Water", {c, -1.35f, 11}, {len + 40, 0.2f, 14}, water).noShadows());
+    const float depth = kFront - kEdge, mid = (kFront + kEdge) / 2;
+    root.add(box("Quay", {c, -0.5f, mid}, {len, 1, depth}, concrete).on("Environment").solid());
+    root.add(box("QuayEdge", {c, 0.05f, kEdge + 0.18f}, {len, 0.1f, 0.36f}, coping));
+    root.add(box("QuayWall", {c, -1.2f, kEdge - 0.1f}, {len, 2.4f, 0.2f}, quayWall));
     int i = 0;
-    // Slabs of the quay's surface, a safety line along the edge and the crane rails behind.
-    for (float x = 10; x > g.to; x -= 4) root.add(mark(num("SlabJoint", i++), x, -1.1f, 0.06f, 9.6f, slab));
-    root.add(mark("SafetyLine", c, 3.1f, len, 0.12f, safety, 0.004f));
-    root.add(mark("RailFront", c, -3.9f, len, 0.1f, rail, 0.004f));
-    root.add(mark("RailBack", c, -5.3f, len, 0.1f, rail, 0.004f));
-    // Ripples on the water, in an uneven rhythm.
-    i = 0;
-    for (float x = 12; x > g.to; ++i) {
-        const float length = 1.5f + float((i * 7 + seed) % 5) * 0.6f;
-        const float z = 5.2f + float((i * 3 + seed) % 4) * 1.3f;
-        root.add(box(num("Ripple", i), {x, -1.24f, z}, {length, 0.02f, 0.08f}, ripple).noShadows());
-        x -= length + 1.8f + float((i * 5 + seed) % 3);
-    }
-    // Old tyres hung on the quay wall as fenders.
-    i = 0;
-    for (float x = 9; x > g.to; x -= 7) {
-        Node t = shape(num("Fender", i++), "Cylinder", {x, -0.55f, 4.05f}, {0.7f, 0.22f, 0.7f}, tyre);
-        t.rotation = V3{90, 0, 0};
-        root.add(t);
-    }
+    for (float x = 10; x > g.to; x -= 4) root.add(mark(num("SlabJoint", i++), x, mid, 0.06f, depth, slab));
+    root.add(mark("SafetyLine", c, -6.1f, len, 0.12f, safety, 0.004f));
+    root.add(mark("SafetyLineFront", c, 3.4f, len, 0.12f, safety, 0.004f));
+    root.add(mark("RailFront", c, -3.95f, len, 0.1f, rail, 0.004f));
+    root.add(mark("RailBack", c, -6.6f, len, 0.1f, rail, 0.004f));
     depthBounds(root, g);
 
     // The shed at the start: corrugated metal with a roller door.
-    Node start = crossWall("ShedWall", kStartWall, 4.4f, -5.8f, 3.7f, shed, shedCap, shedDoor);
-    for (int r = 0; r < 7; ++r)
-        start.add(box(num("Rib", r), {-0.55f, 0, -0.45f + 0.14f * float(r)}, {0.12f, 1, 0.03f}, shedRib));
-    start.add(box("Door", {-0.56f, -0.2f, 0.05f}, {0.08f, 0.6f, 0.3f}, shedDoor));
+    Node start = crossWall("ShedWall", kStartWall, 4.4f, kEdge, kFront, shed, shedCap, shedDoor);
+    for (int r = 0; r < 9; ++r)
+        start.add(box(num("Rib", r), {-0.55f, 0, -0.44f + 0.11f * float(r)}, {0.12f, 1, 0.03f}, shedRib));
+    start.add(box("Door", {-0.56f, -0.2f, 0.0f}, {0.08f, 0.6f, 0.25f}, shedDoor));
     root.add(start);
 
-    // Bollards along the edge, flood lights and stacks of containers behind.
     i = 0;
-    for (float x = 3; x > l.end + 2; x -= 8) root.add(copyOf("Levels/Props/Harbour/Bollard", num("Bollard", i++), {x, 0, 3.35f}));
-    i = 0;
-    for (float x = -4; x > l.end; x -= 26) root.add(copyOf("Levels/Props/Harbour/FloodLight", num("FloodLight", i++), {x, 0, -4.2f}));
+    for (float x = 3; x > l.end + 2; x -= 8) root.add(copyOf("Levels/Props/Harbour/Bollard", num("Bollard", i++), {x, 0, -6.45f}));
+    // Clusters of stacks with a crane over them, the sea showing between.
     const char* const colours[] = {"Red", "Blue", "Green", "Orange"};
-    i = 0;
-    int stack = 0;
-    for (float x = 8; x > g.to - 4; ++stack) {
-        const int height = 1 + (stack * 5 + seed) % 3;  // 1 to 3 high
-        for (int h = 0; h < height; ++h) {
-            const char* colour = colours[(stack * 3 + h * 5 + seed) % 4];
-            root.add(copyOf(std::string("Levels/Props/Harbour/Container") + colour, num("Container", i++),
-                            {x, 2.6f * float(h), -4.95f}));
+    int stacks = 0, cranes = 0, lights = 0;
+    for (float x = -8 - float(seed % 5); x > l.end - 2; x -= 30 + float(seed % 3) * 4) {
+        const int width = 2 + (cranes + seed) % 2;  // stacks side by side
+        for (int k = 0; k < width; ++k) {
+            const int height = 1 + (stacks * 5 + seed) % 2;
+            for (int h = 0; h < height; ++h) {
+                const char* colour = colours[(stacks * 3 + h * 5 + seed) % 4];
+                root.add(copyOf(std::string("Levels/Props/Harbour/Container") + colour, num("Container", stacks * 2 + h),
+                                {x - 6.3f * float(k), 2.6f * float(h), -5.35f}));
+            }
+            ++stacks;
         }
-        x -= 6.4f + float((stack * 7 + seed) % 3) * 1.4f;
+        root.add(copyOf("Levels/Props/Harbour/Crane", num("Crane", cranes++), {x - 3.15f * float(width - 1), 0, -5.35f}));
+        root.add(copyOf("Levels/Props/Harbour/FloodLight", num("FloodLight", lights++), {x + 8, 0, -6.3f}));
     }
-    i = 0;
-    for (float x = -14; x > g.to; x -= 44) root.add(copyOf("Levels/Props/Harbour/Crane", num("Crane", i++), {x, 0, -9}));
 
     // The far end: containers across the way, two high.
     Node end = group("ContainerStack");
     end.layer = "Environment";
-    end.position = V3{l.end, 0, -0.2f};
+    end.position = V3{l.end, 0, 0};
     end.collider = true;
-    end.colliderCenter = V3{-1.2f, 5, 0};
-    end.colliderSize = V3{2.6f, 10, 7.6f};
-    Node low = copyOf("Levels/Props/Harbour/ContainerBlue", "Low", {-1.22f, 0, 0.2f});
-    low.rotation = V3{0, 90, 0};
-    Node high = copyOf("Levels/Props/Harbour/ContainerRed", "High", {-1.3f, 2.6f, -0.4f});
-    high.rotation = V3{0, 90, 0};
-    end.add(low);
-    end.add(high);
+    end.colliderCenter = V3{-1.2f, 5, -0.5f};
+    end.colliderSize = V3{2.6f, 10, 13};
+    const std::pair<const char*, V3> parts[] = {{"ContainerBlue", {-1.22f, 0, -3.9f}}, {"ContainerGreen", {-1.25f, 0, 2.2f}},
+                                                {"ContainerRed", {-1.3f, 2.6f, -1.0f}}};
+    for (const auto& [kind, at] : parts) {
+        Node n = copyOf(std::string("Levels/Props/Harbour/") + kind, kind, at);
+        n.rotation = V3{0, 90, 0};
+        end.add(n);
+    }
     root.add(end);
-    root.add(copyOf("Levels/Props/Harbour/Bollard", "EndBollard", {l.end + 1.4f, 0, 2.2f}));
 }
 
 }  // namespace harbour
@@ -241,10 +246,11 @@ inline void build(Node& root, const LevelSpec& l, int seed) {
         const std::string n = std::to_string(b);
         root.add(box("Building" + n, {r.centre(), -8.3f, mid}, {r.length(), 16, depth}, wallOf(building)));
         root.add(box("Roof" + n, {r.centre(), -0.15f, mid}, {r.length(), 0.3f, depth}, tar).on("Environment").solid());
-        root.add(box("Coping" + n, {r.centre(), 0.1f, kRoofFront - 0.15f}, {r.length(), 0.2f, 0.3f}, stone).on("Environment").solid());
-        Node parapet = box("Parapet" + n, {r.centre(), 0.5f, kRoofBack + 0.15f}, {r.length(), 1, 0.3f}, wallOf(building));
-        parapet.add(box("Cap", {0, 0.52f, 0}, {1, 0.06f, 1.25f}, capStone));
-        root.add(parapet);
+        // A low parapet along the front, and only a ledge behind, over which the lower roofs around show.
+        Node parapet = box("Parapet" + n, {r.centre(), 0.175f, kRoofFront - 0.15f}, {r.length(), 0.35f, 0.3f}, wallOf(building));
+        parapet.add(box("Cap", {0, 0.55f, 0}, {1, 0.1f, 1.25f}, capStone));
+        root.add(parapet.on("Environment").solid());
+        root.add(box("Ledge" + n, {r.centre(), 0.12f, kRoofBack + 0.15f}, {r.length(), 0.24f, 0.3f}, capStone));
         int s = 0;
         for (float x = r.from - 1.5f; x > r.to + 0.5f; x -= 3.2f)
             root.add(mark("Seam" + n + "_" + std::to_string(s++), x, mid, 0.06f, depth, seam));

@@ -196,11 +196,17 @@ void checkPits(const LevelSpec& l, const std::vector<std::vector<Placed>>& place
 
 void buildLevel(const LevelSpec& l, int id, const LevelTable& t, Output& out) {
     Node root = group(l.name);
-    root.add(sun());
+    // The camera stops where the far end's wall or barrier stands at the right edge of the view.
+    J ends = J::object();
+    ends.set("MinLeft", 0);
+    ends.set("MaxRight", l.end + 4.6f);
+    root.with(component("CameraEnds", ends));
     const int seed = id * 7 + 3;
     if (l.setting == "Street") street::build(root, l);
     else if (l.setting == "Harbour") harbour::build(root, l, seed);
     else rooftop::build(root, l, seed);
+    // The far view; behind a street with traffic it stands back beyond the far pavement.
+    root.add(copyOf("Levels/Backdrops/" + l.setting, "Backdrop", {0, 0, l.traffic ? street::kTrafficSetBack : 0}));
     placeProps(root, l, t);
     placeKillBoxes(root, l);
 

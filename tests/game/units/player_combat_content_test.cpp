@@ -105,7 +105,7 @@ std::string controller(const std::vector<std::string>& triggers, const std::vect
 TEST(PlayerTemplateCheck, NamesEachProblemOfAPlayerTemplateAndPassesAWholeOne) {
     const std::vector<std::string> bools = {"Defend", "Run", "Death", "JumpKickActive", "isGrounded"};
     const std::vector<std::string> triggers = {"Hit1", "Hit2", "KnockDown_Up", "KnockDown_Down", "KnockDown_End",
-                                               "StandUp", "P1", "P2", "K1", "JK"};
+                                               "StandUp", "Pickup", "P1", "P2", "K1", "JK", "Swing"};
     const std::string box = R"("CollSize": 1, "collDistance": 0.8)";
     sbtest::TempContent content;
     content.write("anim/whole.controller.json", controller(triggers, bools));
@@ -120,6 +120,9 @@ TEST(PlayerTemplateCheck, NamesEachProblemOfAPlayerTemplateAndPassesAWholeOne) {
                                      R"(}, {"damage": 3}], "KickCombo": [{"animTrigger": "K1", "CollSize": 0}],
                                      "RunningPunch": {"animTrigger": "", "CollSize": 0}})",
                                  "anim/short", false));
+    // Any player may take any weapon lying in the content.
+    content.write("Weapons/Club.json", R"({"type": "template", "root": {"name": "Club", "components": [
+        {"type": "WeaponPickup", "fields": {"weapon": {"damageObject": {"animTrigger": "Swing"}}}}]}})");
     content.write("Characters/NotAPlayer.json", R"({"type": "template", "root": {"name": "N", "components": [
         {"type": "UnitState"}]}})");
 
@@ -129,7 +132,8 @@ TEST(PlayerTemplateCheck, NamesEachProblemOfAPlayerTemplateAndPassesAWholeOne) {
     EXPECT_EQ(linesAbout(log, "NotAPlayer.json"), std::vector<std::string>{});
     const std::vector<std::string> broken = linesAbout(log, "Broken.json");
     const char* expected[] = {"PlayerMovement", "PunchCombo/1/animTrigger", "KickCombo/0/CollSize",
-                              "the trigger \"KnockDown_Up\"", "the trigger \"K1\"", "the bool \"Death\""};
+                              "the trigger \"KnockDown_Up\"", "the trigger \"Pickup\"", "the trigger \"K1\"",
+                              "the trigger \"Swing\"", "the bool \"Death\""};
     for (const char* what : expected) {
         int found = 0;
         for (const std::string& line : broken) found += line.find(what) != std::string::npos;
