@@ -26,17 +26,6 @@ struct Span {
 };
 inline Span groundOf(const LevelSpec& l) { return {kFloorStart, l.end - kFloorBeyond}; }
 
-inline Node sun(float intensity = 1.05f) {
-    Node n = group("Sun");
-    n.rotation = V3{46, 152, 0};
-    J f = J::object();
-    f.set("color", J::array({1, 0.94f, 0.82f, 1}));
-    f.set("intensity", intensity);
-    f.set("shadowStrength", 0.55f);
-    n.with(component("Light", f));
-    return n;
-}
-
 // Invisible walls along the front and back of the play depth, tall enough that no jump clears them.
 inline void depthBounds(Node& root, Span g) {
     for (auto [name, z] : {std::pair{"BoundaryBack", kBackZ}, std::pair{"BoundaryFront", kFrontZ}}) {

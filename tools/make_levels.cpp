@@ -201,7 +201,6 @@ void buildLevel(const LevelSpec& l, int id, const LevelTable& t, Output& out) {
     ends.set("MinLeft", 0);
     ends.set("MaxRight", l.end + 4.6f);
     root.with(component("CameraEnds", ends));
-    root.add(sun());
     const int seed = id * 7 + 3;
     if (l.setting == "Street") street::build(root, l);
     else if (l.setting == "Harbour") harbour::build(root, l, seed);
