@@ -417,6 +417,109 @@ void groundClips() {
     }
 }
 
+// A weapon move: like an attack, but the code plays the weapon's own sound as it starts,
+// so the clip adds only its own events and the Ready kReadyAfter after the duration.
+void weaponMove(const char* name, const std::string& comment, float duration, std::vector<Event> events,
+                std::vector<Key> keys) {
+    Clip c;
+    c.name = name;
+    c.comment = comment;
+    c.length = duration + kReadyAfter;
+    c.at = keyed(std::move(keys));
+    c.events = std::move(events);
+    c.events.push_back({c.length, "Ready", ""});
+    clips.push_back(c);
+}
+
+void weaponClips() {
+    const Pose g = guard();
+    {
+        // The weapon hand's model points behind the head with the arm raised and straight
+        // ahead with the arm level (Weapons/Hand/*).
+        Pose windUp = g;
+        windUp.hips = {0, 0.9f, -0.06f};
+        windUp.spine = {-8, 34, 0};
+        windUp.head = {4, -22, 0};
+        windUp.shoulderL = {-80, 0, -20};
+        windUp.elbowL = {-70, 0, 0};
+        windUp.shoulderR = {-172, 0, 18};
+        windUp.elbowR = {-55, 0, 0};
+        windUp.legL = planted(-1, 0.1f);
+        Pose strike = g;
+        strike.hips = {0, 0.84f, 0.16f};
+        strike.spine = {24, -30, 0};
+        strike.head = {-18, 20, 0};
+        strike.shoulderL = {-30, 0, -30};
+        strike.elbowL = {-100, 0, 0};
+        strike.shoulderR = {-78, 0, -4};
+        strike.elbowR = {-8, 0, 0};
+        strike.legL = planted(-1, 0.22f);
+        Pose through = strike;
+        through.hips = {0, 0.82f, 0.18f};
+        through.spine = {32, -40, 0};
+        through.shoulderR = {-28, 0, -10};
+        through.elbowR = {-12, 0, 0};
+        weaponMove("weapon_swing",
+                   "Weapon swing: the weapon goes up behind the head with the body turned away, then comes down "
+                   "over the shoulder onto the enemy in front at 0.2 s with a step in, follows through low and "
+                   "comes back to the guard.",
+                   0.5f, {{0.2f, "Check4Hit", ""}},
+                   {{0, g}, {0.13f, windUp}, {0.17f, windUp}, {0.2f, strike}, {0.28f, through}, {0.38f, through},
+                    {0.5f, g}});
+    }
+    {
+        Pose cock = g;
+        cock.hips = {0, 0.89f, -0.06f};
+        cock.spine = {-6, 30, 0};
+        cock.head = {2, -24, 0};
+        cock.shoulderL = {-95, 0, -15};
+        cock.elbowL = {-20, 0, 0};
+        cock.shoulderR = {-150, 0, 25};
+        cock.elbowR = {-110, 0, 0};
+        cock.legL = planted(-1, 0.12f);
+        Pose release = g;
+        release.hips = {0, 0.87f, 0.12f};
+        release.spine = {18, -28, 0};
+        release.head = {-12, 20, 0};
+        release.shoulderL = {-35, 0, -30};
+        release.elbowL = {-90, 0, 0};
+        release.shoulderR = {-100, 0, -5};
+        release.elbowR = {-10, 0, 0};
+        release.legL = planted(-1, 0.2f);
+        Pose follow = release;
+        follow.spine = {26, -34, 0};
+        follow.shoulderR = {-55, 0, -12};
+        follow.elbowR = {-20, 0, 0};
+        weaponMove("weapon_throw",
+                   "Knife throw: the arm cocks back over the shoulder with the free hand aiming, then whips "
+                   "forward and lets go at 0.16 s at shoulder height; a short follow-through into the guard.",
+                   0.4f, {{0.16f, "SpawnProjectile", sound("Weapons/ThrownKnife")}},
+                   // The arm is out a little before the knife leaves and stays there past it,
+                   // so the hand is there whichever frame the event falls in.
+                   {{0, g}, {0.08f, cock}, {0.1f, cock}, {0.14f, release}, {0.19f, release}, {0.26f, follow},
+                    {0.4f, g}});
+    }
+    {
+        Pose reach = g;
+        reach.hips = {0, 0.6f, 0.04f};
+        reach.spine = {48, -6, 0};
+        reach.head = {-26, 0, 0};
+        reach.shoulderL = {-40, 0, -20};
+        reach.elbowL = {-70, 0, 0};
+        reach.shoulderR = {-20, 0, 6};
+        reach.elbowR = {-10, 0, 0};
+        reach.legL = planted(-1, 0.26f);
+        reach.legR = planted(1, -0.22f, 25);
+        Clip c;
+        c.name = "pickup";
+        c.comment = "Pickup: a quick crouch with the right hand reaching to the ground in front, which takes the "
+                    "item at 0.2 s, and back up into the guard by 0.3 s, when the code is ready again.";
+        c.length = 0.3f;
+        c.at = keyed({{0, g}, {0.1f, reach}, {0.2f, reach}, {0.3f, g}});
+        clips.push_back(c);
+    }
+}
+
 void reactionClips() {
     const Pose g = guard();
     {
@@ -470,11 +573,13 @@ struct Attack {
     const char* clip;
 };
 
-// The attack records' triggers (Characters/Player1.json) and their clips.
+// The attack records' triggers (Characters/Player1.json, and the weapons' in Weapons/) and
+// their clips.
 const Attack kAttacks[] = {{"Punch1", "punch1"},          {"Punch2", "punch2"},        {"Punch3", "punch3"},
                            {"Kick1", "kick1"},            {"Kick2", "kick2"},          {"RunningPunch", "running_punch"},
                            {"RunningKick", "running_kick"}, {"JumpKick", "jump_kick"}, {"GroundPunch", "ground_punch"},
-                           {"GroundKick", "ground_kick"}};
+                           {"GroundKick", "ground_kick"}, {"WeaponSwing", "weapon_swing"},
+                           {"WeaponThrow", "weapon_throw"}};
 
 std::string controllerJson() {
     std::ostringstream o;
@@ -506,6 +611,7 @@ std::string controllerJson() {
     addReactionStates(&s, "anim/player/");
     s.push_back(clipState("StandUp", "anim/player/standup"));
     s.push_back(clipState("Death", "anim/player/death"));
+    s.push_back(clipState("Pickup", "anim/player/pickup"));
     for (const Attack& a : kAttacks) s.push_back(clipState(a.trigger, std::string("anim/player/") + a.clip));
     writeLines(o, s);
     o << "  ],\n  \"transitions\": [\n";
@@ -536,12 +642,16 @@ std::string controllerJson() {
     // Attacks start from wherever the code may start one. Out of another attack they cut in:
     // a clip left in a fade still plays, and the one left would report ready inside the new
     // blow. Those clips end in the guard the next one starts from.
-    const char* calm[] = {"Locomotion", "Defend", "Land", "JumpUp", "Fall", "Hit1", "Hit2", "StandUp"};
+    const char* calm[] = {"Locomotion", "Defend", "Land", "JumpUp", "Fall", "Hit1", "Hit2", "StandUp", "Pickup"};
     for (const Attack& a : kAttacks) {
         const std::string when = std::string("\"") + a.trigger + "\"";
         for (const char* f : calm) from(f, a.trigger, when, 0, kAttackFade);
         for (const Attack& b : kAttacks) from(b.trigger, a.trigger, when, 0, 0);
     }
+    // A pickup starts where a punch could; out of an attack it cuts in like one.
+    for (const char* f : {"Locomotion", "Defend", "Land"}) from(f, "Pickup", "\"Pickup\"", 0, kAttackFade);
+    for (const Attack& b : kAttacks) from(b.trigger, "Pickup", "\"Pickup\"", 0, 0);
+    from("Pickup", "Locomotion", "", 1, kAttackExit);
     from("Locomotion", "JumpUp", "\"JumpUp\"", 0, 0.05f);
     from("Land", "JumpUp", "\"JumpUp\"", 0, 0.05f);
     from("Locomotion", "Fall", "[\"Falling\", \"!isGrounded\"]", 0, 0.2f);  // walking off a ledge
@@ -577,6 +687,7 @@ int main(int argc, char** argv) {
         runningClips();
         jumpKickClip();
         groundClips();
+        weaponClips();
         reactionClips();
         const int problems = addClipFiles(clips, tool, files);
         (*files)["player.controller.json"] = controllerJson();

@@ -71,7 +71,11 @@ void ParticleSystem::emit(int count) {
         float a = random01() * 2 * kPi, r = std::sqrt(random01()) * cone;
         Vec3 dir = rot * Vec3(std::cos(a) * r, std::sin(a) * r, 1).normalized();
         float speed = startSpeed * (1 + startSpeedRandom * (random01() * 2 - 1));
-        particles_.push_back({origin, dir * speed, 0, std::max(0.001f, startLifetime), startSize, startColor});
+        Vec3 at = origin;
+        // Drawn only for a box, so a point emitter's random sequence stays as it was.
+        if (emitBox != Vec3{})
+            at += rot * Vec3(emitBox.x * (random01() - 0.5f), emitBox.y * (random01() - 0.5f), emitBox.z * (random01() - 0.5f));
+        particles_.push_back({at, dir * speed, 0, std::max(0.001f, startLifetime), startSize, startColor});
     }
 }
 

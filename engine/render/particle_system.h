@@ -49,6 +49,7 @@ public:
     float emissionRate = 0;        // particles per second while playing
     std::vector<ParticleBurst> bursts = {ParticleBurst{}};
     float coneAngle = 30;          // degrees around forward
+    Vec3 emitBox;                  // units, in the object's axes: born anywhere in it (zero: at the object)
     int maxParticles = 200;
     bool colorOverLifetime = true;
     Color endColor = {1, 1, 1, 0}; // multiplies startColor at the end of life
@@ -69,6 +70,7 @@ public:
         v("emissionRate", emissionRate);
         v("bursts", bursts);
         v("coneAngle", coneAngle);
+        v("emitBox", emitBox);
         v("maxParticles", maxParticles);
         v("colorOverLifetime", colorOverLifetime);
         v("endColor", endColor);

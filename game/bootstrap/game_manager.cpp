@@ -29,23 +29,11 @@ void GameManager::start() {
 
 void GameManager::buildLevel(int id) {
     const int count = int(levels.size());
-    if (id < 0 || count == 0) {
+    if (id < 0 || id >= count || !levels[size_t(id)]) {
         sb::logError("GameManager: no level template for level id ", id, " (", count, " levels)");
         return;
     }
-    // The level selection offers more ids than there are levels until they are all
-    // made: a later id plays one of those there are, and stays the current id, so
-    // finishing it still unlocks the next.
-    int built = id;
-    if (id >= count) {
-        built = id % count;
-        sb::log("GameManager: level id ", id, " has no level of its own yet (", count, " levels); building level ", built);
-    }
-    if (!levels[size_t(built)]) {
-        sb::logError("GameManager: no level template for level id ", built, " (", count, " levels)");
-        return;
-    }
-    if (sb::SceneObject* level = sb::instantiate(world(), *levels[size_t(built)].get())) level->setActive(true);
+    if (sb::SceneObject* level = sb::instantiate(world(), *levels[size_t(id)].get())) level->setActive(true);
 }
 
 void GameManager::buildEnvironment() {

@@ -139,7 +139,7 @@ void PlayerCombat::CheckForHit() {
         }
     }
     if (found.empty()) targetHit = false;
-    if (lastAttackInput == "WeaponAttack" && targetHit) weaponHitSomething();
+    if (lastAttackInput == "WeaponAttack" && targetHit && currentWeapon) currentWeapon->onHitSomething();
 }
 
 sb::Routine PlayerCombat::JumpKickInProgress() {
@@ -183,14 +183,3 @@ bool PlayerCombat::NearbyEnemyDown() {
     }
     return nearest && roster->EnemyState(*nearest) == UNITSTATE::KNOCKDOWNGROUNDED;
 }
-
-void PlayerCombat::interactWithItem() {
-    sb::log("PlayerCombat on '", object().path(), "': picking up items is not available yet");
-}
-
-void PlayerCombat::useCurrentWeapon() {
-    sb::log("PlayerCombat on '", object().path(), "': weapon attacks are not available yet");
-}
-
-// A weapon's wear on a hit comes with the weapons.
-void PlayerCombat::weaponHitSomething() {}

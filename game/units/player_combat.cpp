@@ -21,7 +21,10 @@
 
 [[maybe_unused]] static const auto playerCombatType = sb::registerComponent<PlayerCombat>("PlayerCombat")
                                                           .answers("Death", &PlayerCombat::Death)
-                                                          .answers("Ready", &PlayerCombat::Ready);
+                                                          .answers("Ready", &PlayerCombat::Ready)
+                                                          .answers("ItemInRange", &PlayerCombat::ItemInRange)
+                                                          .answers("ItemOutOfRange", &PlayerCombat::ItemOutOfRange)
+                                                          .answers("pickupItem", &PlayerCombat::pickupItem);
 
 namespace {
 

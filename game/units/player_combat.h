@@ -185,6 +185,17 @@ public:
     void Death();
     sb::Routine ReStartLevel();
 
+    // Pickups and weapons.
+    void ItemInRange(sb::SceneObject* item);
+    void ItemOutOfRange(sb::SceneObject* item);
+    void interactWithItem();
+    void pickupItem();
+    void equipWeapon(const Weapon& weapon);
+    void useCurrentWeapon();
+    sb::Routine destroyCurrentWeapon(float delay);
+    Weapon* GetCurrentWeapon() const override { return currentWeapon.get(); }
+    DIRECTION CombatDirection() const override { return currentDirection; }
+
 private:
     static bool inList(const std::vector<UNITSTATE>& list, UNITSTATE s);
     // IDLE without a UnitState.
@@ -203,12 +214,6 @@ private:
     std::vector<sb::Collider*>& OverlapAttackBox(DIRECTION dir);
     // Game time; inside a fixed step, the time of that step.
     double Now() const;
-
-    // Where the weapons and pickups plug in; they come with the pickups and do nothing
-    // until then (nothing sets itemInRange or currentWeapon yet).
-    void interactWithItem();
-    void useCurrentWeapon();
-    void weaponHitSomething();
 
     std::vector<sb::Collider*> hits_;  // reused by the hit tests
 };

@@ -17,6 +17,8 @@
 #include "game/camera/cam_shake.h"
 #include "game/camera/main_camera.h"
 #include "game/units/math_utilities.h"
+#include "game/units/projectile.h"
+#include "game/units/projectile_spawn_pos.h"
 
 // Animation events may call any operation with no argument or one.
 [[maybe_unused]] static const auto unitAnimatorType =
@@ -101,7 +103,16 @@ void UnitAnimator::SpawnProjectile(const std::string& name) {
         sb::logError("SpawnProjectile on '", object().path(), "': no object template at '", name, "'");
         return;
     }
-    sb::instantiate(world(), *projectile, bone->position(), sb::Quat::identity());
+    // A marker on the bone or below it, also in the weapon held there, moves the start.
+    const ProjectileSpawnPos* marker = bone->getInChildren<ProjectileSpawnPos>();
+    const sb::Vec3 at = marker ? marker->object().position() : bone->position();
+    sb::SceneObject* copy = sb::instantiate(world(), *projectile, at, sb::Quat::identity());
+    Projectile* p = copy ? copy->get<Projectile>() : nullptr;
+    if (!p) return;
+    // No facing yet is the rest one, which looks along Right; a zero would never fly.
+    const DIRECTION dir = combat->CombatDirection();
+    p->direction = dirValue(dir) == 0 ? DIRECTION::Right : dir;
+    if (const Weapon* w = combat->GetCurrentWeapon()) p->SetDamage(w->damageObject);
 }
 
 sb::SceneObject* UnitAnimator::ShowEffect(const sb::TemplateRef& effect, float height) {

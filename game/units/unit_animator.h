@@ -12,6 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/units/unit_state.h"
+#include "game/units/weapon.h"
 
 // What the animation events of the player's model reach on the player's root;
 // the player's combat component implements it.
@@ -22,6 +23,10 @@ public:
     virtual void CheckForHit() = 0;
     // The node the weapon in hand hangs on, which projectiles leave from; may be none.
     virtual sb::SceneObject* WeaponBone() const = 0;
+    // Which way the player's attacks go, which projectiles fly along.
+    virtual DIRECTION CombatDirection() const = 0;
+    // The weapon in hand, whose attack a projectile carries; none without one.
+    virtual Weapon* GetCurrentWeapon() const = 0;
 };
 
 // The same for an enemy's root; the enemy's AI implements it.

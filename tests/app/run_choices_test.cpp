@@ -15,15 +15,15 @@ namespace {
 using test::componentOf;
 using test::objectAt;
 
-// An overlay whose game scene has a second level of the test's own, and a second
-// character made from the shipped one.
+// An overlay whose game scene has two levels, the first shipped one and one of the
+// test's own, and a second character made from the shipped one.
 struct TwoLevelMod {
     test::ScratchDir dir;
     TwoLevelMod() {
         std::ifstream in(sb::contentDir() + "/Scenes/01_Game.json");
         json scene = json::parse(in);
         for (auto& o : scene["objects"])
-            if (o["name"] == "GameManager") o["components"][0]["fields"]["levels"].push_back("Levels/TestYard");
+            if (o["name"] == "GameManager") o["components"][0]["fields"]["levels"] = {"Levels/Level01_Street", "Levels/TestYard"};
         dir.write("mod/Scenes/01_Game.json", scene.dump());
         dir.write("mod/Levels/TestYard.json", R"({"type": "template", "root": {"name": "TestYard", "children": [
             {"name": "Floor", "position": [0, -0.5, 0], "scale": [20, 1, 4], "layer": "Environment",

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -35,6 +38,32 @@ TEST(RenderParticles, BurstsFlyAlongForwardFallAndFade) {
     w.runFrames(10, 0.1f);
     EXPECT_EQ(ps->particleCount(), 0u);
     EXPECT_FALSE(ps->isAlive());
+}
+
+TEST(RenderParticles, ABoxSpreadsBirthsOverItInTheObjectsAxes) {
+    // Rain: the emitter faces down, so its box's y runs along world z.
+    World w;
+    Renderer::of(w).setQuality(2);
+    ParticleSystem* ps = effect(w);
+    ps->object().setPosition({10, 8, 0});
+    ps->object().setRotation(Quat::lookRotation(Vec3::down(), Vec3::forward()));
+    ps->emitBox = {20, 6, 0};
+    ps->coneAngle = 0;
+    ps->startSpeed = 0;
+    ps->bursts = {{0, 200}};
+    w.frame(0.001f);
+    ASSERT_EQ(ps->particleCount(), 200u);
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const Particle& p : ps->particles()) {
+        lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y), std::min(lo.z, p.position.z)};
+        hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y), std::max(hi.z, p.position.z)};
+    }
+    EXPECT_LT(lo.x, 1) << "x reaches 0";
+    EXPECT_GT(hi.x, 19) << "x reaches 20";
+    EXPECT_LT(std::max(std::abs(lo.z), std::abs(hi.z)), 3.01f);
+    EXPECT_GT(hi.z - lo.z, 5) << "the box's y, along world z";
+    EXPECT_NEAR(lo.y, 8, 1e-4f) << "the box is flat along the falling direction";
+    EXPECT_NEAR(hi.y, 8, 1e-4f);
 }
 
 TEST(RenderParticles, EmissionRateQualityAndMaxParticles) {

@@ -80,24 +80,21 @@ TEST_F(GameManagerTest, BuildsTheCurrentLevelActiveAndBecomesTheInstance) {
     }
 }
 
-// The level selection offers fifteen ids before there are fifteen levels: any of them
-// still plays a level, and the id stays the current one.
-TEST_F(GameManagerTest, ALevelIdPastTheListBuildsOneOfTheLevelsThereAre) {
-    struct Case { int id; const char* built; };
-    for (const Case& c : {Case{2, "Street"}, Case{3, "Yard"}, Case{14, "Street"}}) {
-        SCOPED_TRACE(testing::Message() << "level id " << c.id);
+// An id past the list (a stored progress from content that had more levels) builds no
+// level: one error line names the id, and the rest of the scene still comes up.
+TEST_F(GameManagerTest, ALevelIdPastTheListIsNamedAndBuildsNoLevel) {
+    for (int id : {2, 3, 14}) {
+        SCOPED_TRACE(testing::Message() << "level id " << id);
         sb::LogCapture log;
         sb::World w;
-        GlobalGameSettings::of(w).currentLevelId = c.id;
+        GlobalGameSettings::of(w).currentLevelId = id;
         addManager(w, 1);
         w.runFrames(1);
-        sb::SceneObject* built = root(w, c.built);
-        ASSERT_NE(built, nullptr);
-        EXPECT_TRUE(built->activeSelf());
-        EXPECT_EQ(root(w, c.built == std::string("Street") ? "Yard" : "Street"), nullptr);
-        EXPECT_EQ(GlobalGameSettings::of(w).currentLevelId, c.id);
-        EXPECT_EQ(log.errors(), std::vector<std::string>{});
-        EXPECT_TRUE(log.contains(sb::concat("GameManager: level id ", c.id, " has no level of its own yet (2 levels)")));
+        EXPECT_EQ(root(w, "Street"), nullptr);
+        EXPECT_EQ(root(w, "Yard"), nullptr);
+        EXPECT_NE(root(w, "Day"), nullptr);
+        EXPECT_EQ(GlobalGameSettings::of(w).currentLevelId, id);
+        EXPECT_EQ(log.errors(), std::vector<std::string>{sb::concat("GameManager: no level template for level id ", id, " (2 levels)")});
     }
 }
 

@@ -33,9 +33,13 @@ TEST_F(GameScene, BringsUpTheLevelWithThePlayerOnTheFloorAndTheCameraOnThem) {
         EXPECT_EQ(world.findAllActive<sb::Light>().size(), 1u);
         ASSERT_NE(GameManager::instance(world).get(), nullptr);
         EXPECT_NE(world.find("Level01_Street"), nullptr);
-        const bool day = world.find("Day") != nullptr, dusk = world.find("Dusk") != nullptr;
-        EXPECT_NE(day, dusk);
-        EXPECT_EQ(sb::Renderer::of(world).ambient().sky, GameManager::instance(world)->environmentLightsSky[dusk ? 1 : 0]);
+        // Exactly one environment, lit by its own entry of the colour arrays.
+        const GameManager& gm = *GameManager::instance(world);
+        int built = 0, index = -1;
+        for (size_t i = 0; i < gm.environments.size(); ++i)
+            if (world.find(gm.environments[i].get()->root().name)) ++built, index = int(i);
+        ASSERT_EQ(built, 1);
+        EXPECT_EQ(sb::Renderer::of(world).ambient().sky, gm.environmentLightsSky[size_t(index)]);
 
         auto players = world.findWithTag("Player");
         ASSERT_EQ(players.size(), 1u);

@@ -105,11 +105,15 @@ std::string controller(const std::vector<std::string>& triggers, const std::vect
 TEST(PlayerTemplateCheck, NamesEachProblemOfAPlayerTemplateAndPassesAWholeOne) {
     const std::vector<std::string> bools = {"Defend", "Run", "Death", "JumpKickActive", "isGrounded"};
     const std::vector<std::string> triggers = {"Hit1", "Hit2", "KnockDown_Up", "KnockDown_Down", "KnockDown_End",
-                                               "StandUp", "P1", "P2", "K1", "JK"};
+                                               "StandUp", "Pickup", "P1", "P2", "K1", "JK", "Swing"};
     const std::string box = R"("CollSize": 1, "collDistance": 0.8)";
     sbtest::TempContent content;
     content.write("anim/whole.controller.json", controller(triggers, bools));
-    content.write("anim/short.controller.json", controller({"Hit1", "Hit2", "P1"}, {"Defend", "Run"}));
+    // Its one clip throws something that does not fly.
+    content.write("anim/throw.clip.json", R"({"length": 0.2, "events": [{"time": 0.1, "call": "SpawnProjectile", "arg": "Weapons/Club"}]})");
+    std::string shortMachine = controller({"Hit1", "Hit2", "P1"}, {"Defend", "Run"});
+    shortMachine.replace(shortMachine.find(R"({"name": "Idle"})"), 16, R"({"name": "Idle", "clip": "anim/throw"})");
+    content.write("anim/short.controller.json", shortMachine);
     content.write("Characters/Whole.json",
                   playerTemplate(R"({"PunchCombo": [{"animTrigger": "P1", )" + box + R"(}, {"animTrigger": "P2", )" + box +
                                      R"(}], "KickCombo": [{"animTrigger": "K1", )" + box +
@@ -120,6 +124,9 @@ TEST(PlayerTemplateCheck, NamesEachProblemOfAPlayerTemplateAndPassesAWholeOne) {
                                      R"(}, {"damage": 3}], "KickCombo": [{"animTrigger": "K1", "CollSize": 0}],
                                      "RunningPunch": {"animTrigger": "", "CollSize": 0}})",
                                  "anim/short", false));
+    // Any player may take any weapon lying in the content.
+    content.write("Weapons/Club.json", R"({"type": "template", "root": {"name": "Club", "components": [
+        {"type": "WeaponPickup", "fields": {"weapon": {"damageObject": {"animTrigger": "Swing"}}}}]}})");
     content.write("Characters/NotAPlayer.json", R"({"type": "template", "root": {"name": "N", "components": [
         {"type": "UnitState"}]}})");
 
@@ -129,13 +136,14 @@ TEST(PlayerTemplateCheck, NamesEachProblemOfAPlayerTemplateAndPassesAWholeOne) {
     EXPECT_EQ(linesAbout(log, "NotAPlayer.json"), std::vector<std::string>{});
     const std::vector<std::string> broken = linesAbout(log, "Broken.json");
     const char* expected[] = {"PlayerMovement", "PunchCombo/1/animTrigger", "KickCombo/0/CollSize",
-                              "the trigger \"KnockDown_Up\"", "the trigger \"K1\"", "the bool \"Death\""};
+                              "the trigger \"KnockDown_Up\"", "the trigger \"Pickup\"", "the trigger \"K1\"",
+                              "the trigger \"Swing\"", "the bool \"Death\"", "throws 'Weapons/Club'"};
     for (const char* what : expected) {
         int found = 0;
         for (const std::string& line : broken) found += line.find(what) != std::string::npos;
         EXPECT_EQ(found, 1) << what << "\n" << testing::PrintToString(broken);
     }
-    EXPECT_EQ(broken.size(), 4u) << testing::PrintToString(broken);  // the state machine's gaps share one line
+    EXPECT_EQ(broken.size(), 5u) << testing::PrintToString(broken);  // the state machine's gaps share one line
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ struct PlayerCombatFixture : testing::Test {
                      "Kick2": "trigger", "JumpKick": "trigger", "GroundPunch": "trigger", "GroundKick": "trigger",
                      "RunningPunch": "trigger", "RunningKick": "trigger", "Hit1": "trigger", "Hit2": "trigger",
                      "KnockDown_Up": "trigger", "KnockDown_Down": "trigger", "KnockDown_End": "trigger",
-                     "StandUp": "trigger"},
+                     "StandUp": "trigger", "Pickup": "trigger", "Swing": "trigger"},
       "states": [{"name": "Idle"}]})";
 };
 

@@ -20,6 +20,8 @@
 #include "engine/render/particle_system.h"
 #include "game/audio/sound_player_fixture.h"
 #include "game/camera/cam_shake.h"
+#include "game/units/projectile.h"
+#include "game/units/projectile_spawn_pos.h"
 
 namespace {
 
@@ -33,7 +35,11 @@ struct TestPlayerCombat : sb::Component, IPlayerCombat {
     template <class Visit> void fields(Visit&) {}
     void Ready() override { calls.push_back("Ready"); }
     void CheckForHit() override { calls.push_back("CheckForHit"); }
+    DIRECTION direction = DIRECTION::Right;
+    std::shared_ptr<Weapon> weapon;
     sb::SceneObject* WeaponBone() const override { return weaponBone.get(); }
+    DIRECTION CombatDirection() const override { return direction; }
+    Weapon* GetCurrentWeapon() const override { return weapon.get(); }
 };
 [[maybe_unused]] const auto testPlayerCombatType = sb::registerComponent<TestPlayerCombat>("UnitAnimTestPlayerCombat");
 
@@ -422,6 +428,53 @@ TEST_F(UnitAnimatorTest, SpawnProjectileCreatesTheTemplateAtThePlayersWeaponBone
     makeUnit("Enemy", true);
     ua->SpawnProjectile("HitEffect");
     EXPECT_EQ(countCopies(), 1);
+}
+
+// The spawn point is a marker at or below the bone (here in the weapon held there); the
+// projectile flies the way the player faces and carries the held weapon's attack.
+TEST_F(UnitAnimatorTest, SpawnProjectileStartsAtTheMarkerAlongTheFacingWithTheWeaponsAttack) {
+    makeUnit("Player", true);
+    sb::SceneObject* bone = world.create("Hand", model);
+    bone->setLocalPosition({0.3f, 1.1f, 0.2f});
+    sb::SceneObject* marker = world.create("Tip", world.create("HeldKnife", bone));
+    marker->setLocalPosition({0, 0.2f, 0});
+    marker->add<ProjectileSpawnPos>();
+    auto* combat = root->get<TestPlayerCombat>();
+    combat->weaponBone = bone;
+    auto thrown = [&] {
+        Projectile* found = nullptr;
+        for (sb::SceneObject* r : world.roots())
+            if (auto* p = r->get<Projectile>(); p && !r->isDestroyed()) found = p;
+        return found;
+    };
+
+    combat->direction = DIRECTION::Left;
+    ua->SpawnProjectile("Weapons/ThrownKnife");
+    Projectile* bare = thrown();
+    ASSERT_NE(bare, nullptr);
+    EXPECT_NEAR((bare->object().position() - marker->position()).length(), 0, 1e-5f);
+    EXPECT_EQ(bare->direction, DIRECTION::Left);
+    EXPECT_EQ(bare->damage.damage, 0) << "no weapon held: the template's own attack";
+    world.destroy(&bare->object());
+    world.runFrames(1, 0.02f);
+
+    combat->direction = DIRECTION::Right;
+    combat->weapon = std::make_shared<Weapon>();
+    combat->weapon->damageObject = DamageObject(33, root);
+    ua->SpawnProjectile("Weapons/ThrownKnife");
+    Projectile* armed = thrown();
+    ASSERT_NE(armed, nullptr);
+    EXPECT_EQ(armed->direction, DIRECTION::Right);
+    EXPECT_EQ(armed->damage.damage, 33);
+    EXPECT_EQ(armed->damage.inflictor.get(), root);
+    world.destroy(&armed->object());
+    world.runFrames(1, 0.02f);
+
+    // Before any direction input the player stands in the rest facing, Right.
+    combat->direction = DIRECTION(0);
+    ua->SpawnProjectile("Weapons/ThrownKnife");
+    ASSERT_NE(thrown(), nullptr);
+    EXPECT_EQ(thrown()->direction, DIRECTION::Right);
 }
 
 struct UnitAnimatorSound : sbtest::SoundPlayerFixture {};
