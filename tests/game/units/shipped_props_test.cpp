@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_body.h"
+#include "engine/render/particle_system.h"
 #include "game/units/player_combat_fixture.h"
 #include "game/units/simple_blob_shadow.h"
 #include "game/units/training_dummy.h"
@@ -65,6 +66,10 @@ TEST_F(ShippedPropsTest, APunchWobblesTheDummyAndPushesItAway) {
     steps(5);
     const float x0 = dummy->position().x;
     punch();
+    const auto& puffs = dummy->get<TrainingDummy>()->Particles;
+    ASSERT_EQ(puffs.size(), 1u);
+    ASSERT_TRUE(puffs[0]);
+    EXPECT_TRUE(puffs[0]->isPlaying());
     steps(3);
     EXPECT_EQ(dummy->get<sb::Animator>()->currentStateName(), "Hit");
     EXPECT_GT(dummy->position().x, x0 + 0.02f);
