@@ -68,6 +68,18 @@ inline Node drum(const std::string& name, float x, float z) {
 constexpr float kTrafficZ = -7.3f;        // centre of the road the traffic drives on, behind a wide pavement
 constexpr float kTrafficSetBack = -7.0f;  // how far the backdrop's buildings stand back from it
 
+// The brick wall at the start with two drums before it, the road works at the far end.
+inline void ends(Node& root, const LevelSpec& l) {
+    root.add(crossWall("WallLeft", kStartWall, 3.2f, -5, 6, brick, brickCap, brickBase));
+    root.add(crossWall("WallRight", l.end - 1.7f, 3.2f, -5, 6, brick, brickCap, brickBase));
+    root.add(copyOf("Levels/Props/Cone", "Cone0", {l.end + 1.2f, 0, -2.8f}));
+    root.add(copyOf("Levels/Props/Cone", "Cone1", {l.end + 0.9f, 0, 2.3f}));
+    root.add(copyOf("Levels/Props/Cone", "Cone2", {l.end + 2.0f, 0, 2.5f}));
+    root.add(copyOf("Levels/Props/Barrier", "Barrier", {l.end, 0, -0.2f}));
+    root.add(drum("Drum0", 4.4f, -2.6f));
+    root.add(drum("Drum1", 3.5f, -2.9f));
+}
+
 // The pavement the fight is on when the traffic passes behind: it runs back to a kerb
 // with a guard rail, then the traffic's own road, a far pavement and the houses.
 inline void promenade(Node& root, Span g) {
@@ -91,6 +103,12 @@ inline void build(Node& root, const LevelSpec& l) {
     const Span g = groundOf(l);
     const float c = g.centre(), len = g.length();
     const bool road = !l.traffic;
+    if (l.tilingRoad) {
+        // Pieces of road with their pavements, lamps and depth bounds that jump ahead of whoever walks on.
+        root.add(copyOf("Levels/Props/TilingRoad", "TilingRoad", {kFloorStart, 0, 0}));
+        ends(root, l);
+        return;
+    }
     if (road) {
         root.add(box("Road", {c, -0.5f, 1.05f}, {len, 1, 5.1f}, asphalt).on("Environment").solid());
         root.add(box("Sidewalk", {c, -0.5f, -3.5f}, {len, 1, 4}, paving).on("Environment").solid());
@@ -113,8 +131,6 @@ inline void build(Node& root, const LevelSpec& l) {
         for (i = 0; i < 6; ++i) root.add(mark(num("Crosswalk", i), crossing - 1.1f * float(i), 1.05f, 0.55f, 4.7f, lane, 0.005f));
     }
     depthBounds(root, g);
-    root.add(crossWall("WallLeft", kStartWall, 3.2f, -5, 6, brick, brickCap, brickBase));
-    root.add(crossWall("WallRight", l.end - 1.7f, 3.2f, -5, 6, brick, brickCap, brickBase));
 
     i = 0;
     for (float x = 2; x >= l.end; x -= 12) root.add(copyOf("Levels/Props/StreetLamp", num("StreetLamp", i++), {x, 0, road ? -4.6f : -3.6f}));
@@ -128,12 +144,7 @@ inline void build(Node& root, const LevelSpec& l) {
         const std::string stem = k == 0 ? "Bench" : k == 1 ? "Bin" : "Hydrant";
         root.add(copyOf(std::string("Levels/Props/") + furniture[k], num(stem, counts[k]++), {x, 0, -4.3f}));
     }
-    root.add(copyOf("Levels/Props/Cone", "Cone0", {l.end + 1.2f, 0, -2.8f}));
-    root.add(copyOf("Levels/Props/Cone", "Cone1", {l.end + 0.9f, 0, 2.3f}));
-    root.add(copyOf("Levels/Props/Cone", "Cone2", {l.end + 2.0f, 0, 2.5f}));
-    root.add(copyOf("Levels/Props/Barrier", "Barrier", {l.end, 0, -0.2f}));
-    root.add(drum("Drum0", 4.4f, -2.6f));
-    root.add(drum("Drum1", 3.5f, -2.9f));
+    ends(root, l);
 }
 
 }  // namespace street

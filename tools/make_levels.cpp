@@ -196,10 +196,12 @@ void checkPits(const LevelSpec& l, const std::vector<std::vector<Placed>>& place
 
 void buildLevel(const LevelSpec& l, int id, const LevelTable& t, Output& out) {
     Node root = group(l.name);
-    // The camera stops where the far end's wall or barrier stands at the right edge of the view.
+    // The camera stops where the far end's wall or barrier stands at the right edge of the
+    // view. On a road that tiles ahead the floor is only laid 80 units at a time: the camera
+    // end stays on the road as first laid, and in play the wave areas bound the camera.
     J ends = J::object();
     ends.set("MinLeft", 0);
-    ends.set("MaxRight", l.end + 4.6f);
+    ends.set("MaxRight", l.tilingRoad ? std::max(l.end + 4.6f, kFloorStart - 80 + 6.5f) : l.end + 4.6f);
     root.with(component("CameraEnds", ends));
     const int seed = id * 7 + 3;
     if (l.setting == "Street") street::build(root, l);

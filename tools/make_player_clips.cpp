@@ -494,7 +494,10 @@ void weaponClips() {
                    "Knife throw: the arm cocks back over the shoulder with the free hand aiming, then whips "
                    "forward and lets go at 0.16 s at shoulder height; a short follow-through into the guard.",
                    0.4f, {{0.16f, "SpawnProjectile", sound("Weapons/ThrownKnife")}},
-                   {{0, g}, {0.1f, cock}, {0.13f, cock}, {0.16f, release}, {0.24f, follow}, {0.4f, g}});
+                   // The arm is out a little before the knife leaves and stays there past it,
+                   // so the hand is there whichever frame the event falls in.
+                   {{0, g}, {0.08f, cock}, {0.1f, cock}, {0.14f, release}, {0.19f, release}, {0.26f, follow},
+                    {0.4f, g}});
     }
     {
         Pose reach = g;

@@ -28,7 +28,7 @@ constexpr int kLastUnlockable = 14;  // the level selection's last id
 
 // The shipped game scene on one level, played from inside: the player's blows are the
 // real ones (an attack record of the player, its hit box, the enemy's Hit), only the
-// walking up to each enemy is a step put in its place.
+// walking up to each enemy is a quick glide put in its place.
 struct Playthrough {
     sb::World world;
     inputtest::Feed& feed = inputtest::attachFeed(world);
@@ -61,6 +61,19 @@ struct Playthrough {
         return false;
     }
 
+    // Carries the player to `to` a quarter unit a frame, so what it passes (the floor
+    // triggers of a road that tiles ahead) sees it pass.
+    void carryTo(sb::Vec3 to) {
+        for (int f = 0; f < 60 * 20; ++f) {
+            const sb::Vec3 at = player->position(), d = to - at;
+            const float length = std::sqrt(d.x * d.x + d.z * d.z);
+            if (length <= 0.25f) break;
+            player->setPosition({at.x + d.x / length * 0.25f, to.y, at.z + d.z / length * 0.25f});
+            frames(1);
+        }
+        player->setPosition(to);
+    }
+
     std::vector<sb::SceneObject*> standing(const EnemyWave& wave) const {
         std::vector<sb::SceneObject*> out;
         for (const sb::ObjectRef& e : wave.EnemyList)
@@ -82,7 +95,7 @@ struct Playthrough {
             const sb::Vec3 e = left.front()->position();
             // Beside it on the side the player came from, unless that is over a pit.
             const float side = overPit(e.x + 0.85f) ? -1.0f : 1.0f;
-            player->setPosition({e.x + 0.85f * side, std::max(e.y, 0.05f), e.z});
+            carryTo({e.x + 0.85f * side, std::max(e.y, 0.05f), e.z});
             combat->TurnToDir(side > 0 ? DIRECTION::Right : DIRECTION::Left);
             combat->doAttack(combat->PunchCombo[0], UNITSTATE::PUNCH, "Punch");
             combat->CheckForHit();
@@ -94,7 +107,7 @@ struct Playthrough {
     // Walks from a little before the cleared wave's area into it, as a player would.
     bool walkInto(const sb::BoxCollider& area) {
         const int wave = waves->currentWave;
-        player->setPosition({area.object().position().x + 1.5f, 0.05f, 0.2f});
+        carryTo({area.object().position().x + 1.5f, 0.05f, 0.2f});
         frames(2);
         feed.down(sb::Key::RightArrow);
         bool started = false;
