@@ -500,15 +500,17 @@ void weaponClips() {
                     {0.4f, g}});
     }
     {
+        // The arm hangs from a torso leaned well forward, so it is raised against the lean
+        // to reach down and ahead to the item.
         Pose reach = g;
-        reach.hips = {0, 0.6f, 0.04f};
-        reach.spine = {48, -6, 0};
-        reach.head = {-26, 0, 0};
+        reach.hips = {0, 0.46f, 0.06f};
+        reach.spine = {62, -6, 0};
+        reach.head = {-30, 0, 0};
         reach.shoulderL = {-40, 0, -20};
-        reach.elbowL = {-70, 0, 0};
-        reach.shoulderR = {-20, 0, 6};
-        reach.elbowR = {-10, 0, 0};
-        reach.legL = planted(-1, 0.26f);
+        reach.elbowL = {-80, 0, 0};
+        reach.shoulderR = {-70, 0, 6};
+        reach.elbowR = {-12, 0, 0};
+        reach.legL = planted(-1, 0.28f);
         reach.legR = planted(1, -0.22f, 25);
         Clip c;
         c.name = "pickup";

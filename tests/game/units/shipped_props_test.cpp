@@ -17,10 +17,21 @@
 
 namespace {
 
+// The first punch of the shipped fighter: its hit box is at chest height.
+DamageObject shippedJab() {
+    auto t = sb::Resources::load<sb::ObjectTemplate>("Characters/Player1");
+    if (t)
+        for (const sb::ProtoComponent& c : t->root().components)
+            if (auto* pc = dynamic_cast<const PlayerCombat*>(c.instance.get()); pc && !pc->PunchCombo.empty())
+                return pc->PunchCombo[0];
+    ADD_FAILURE() << "no punch in Characters/Player1";
+    return {};
+}
+
 struct ShippedPropsTest : sbtest::PlayerCombatFixture {
-    // Facing +x, the first punch pushing targets that read it.
+    // Facing +x, throwing the shipped fighter's jab.
     void ready() {
-        makePlayer(100, [](PlayerCombat& p) { p.PunchCombo[0].knockBackForce = 3; });
+        makePlayer(100, [](PlayerCombat& p) { p.PunchCombo[0] = shippedJab(); });
         face(DIRECTION::Left);
         steps(1);
     }
