@@ -494,18 +494,23 @@ void weaponClips() {
                    "Knife throw: the arm cocks back over the shoulder with the free hand aiming, then whips "
                    "forward and lets go at 0.16 s at shoulder height; a short follow-through into the guard.",
                    0.4f, {{0.16f, "SpawnProjectile", sound("Weapons/ThrownKnife")}},
-                   {{0, g}, {0.1f, cock}, {0.13f, cock}, {0.16f, release}, {0.24f, follow}, {0.4f, g}});
+                   // The arm is out a little before the knife leaves and stays there past it,
+                   // so the hand is there whichever frame the event falls in.
+                   {{0, g}, {0.08f, cock}, {0.1f, cock}, {0.14f, release}, {0.19f, release}, {0.26f, follow},
+                    {0.4f, g}});
     }
     {
+        // The arm hangs from a torso leaned well forward, so it is raised against the lean
+        // to reach down and ahead to the item.
         Pose reach = g;
-        reach.hips = {0, 0.6f, 0.04f};
-        reach.spine = {48, -6, 0};
-        reach.head = {-26, 0, 0};
+        reach.hips = {0, 0.46f, 0.06f};
+        reach.spine = {62, -6, 0};
+        reach.head = {-30, 0, 0};
         reach.shoulderL = {-40, 0, -20};
-        reach.elbowL = {-70, 0, 0};
-        reach.shoulderR = {-20, 0, 6};
-        reach.elbowR = {-10, 0, 0};
-        reach.legL = planted(-1, 0.26f);
+        reach.elbowL = {-80, 0, 0};
+        reach.shoulderR = {-70, 0, 6};
+        reach.elbowR = {-12, 0, 0};
+        reach.legL = planted(-1, 0.28f);
         reach.legR = planted(1, -0.22f, 25);
         Clip c;
         c.name = "pickup";

@@ -14,6 +14,8 @@
 void BreakableObject::awake() { object().setLayer("DestroyableObject"); }
 
 void BreakableObject::Hit(const DamageObject& d) {
+    // Removed at the end of the frame: a second blow in it must not break it again.
+    if (object().isDestroyed()) return;
     if (!hitSFX.empty()) GlobalAudioPlayer::of(world()).PlaySFXAtPosition(hitSFX, object().position());
     if (destroyedGO) SpawnDestroyedVersion(d);
     if (!spawnItems.empty()) SpawnItem();

@@ -2,14 +2,17 @@
 // the components the player's code relies on, playable attack records, and a state
 // machine on the model that answers every trigger and parameter the code sets, the
 // pickup's and those of every weapon lying in the content (any player may take any
-// weapon). Each problem is one line naming the file. Templates without a PlayerCombat
+// weapon), and a projectile template behind every throw of its clips. Each problem is
+// one line naming the file. Templates without a PlayerCombat
 // are not players.
 #include <set>
+#include <variant>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/required_content.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_body.h"
@@ -18,6 +21,7 @@
 #include "game/units/player_combat.h"
 #include "game/units/player_movement.h"
 #include "game/units/unit_state.h"
+#include "game/units/projectile.h"
 #include "game/units/unit_template_check.h"
 #include "game/units/weapon_pickup.h"
 
@@ -43,10 +47,27 @@ std::set<std::string> triggersFired(const PlayerCombat& pc, const std::set<std::
     return out;
 }
 
+// A throw naming nothing that flies would spawn nothing usable at play time.
+void checkThrows(const std::string& file, const sb::AnimatorController& c) {
+    for (const auto& clip : c.clips) {
+        if (!clip) continue;
+        for (const sb::AnimationEvent& e : clip->events) {
+            const auto* name = std::get_if<std::string>(&e.arg.value);
+            if (e.function != "SpawnProjectile" || !name) continue;
+            auto t = sb::Resources::load<sb::ObjectTemplate>(*name);
+            if (!t || !componentOf<Projectile>(t->root()))
+                sb::logError(file, ": /root: the player's clip '", clip->name, "' throws '", *name,
+                             "', which is no object template with a Projectile");
+        }
+    }
+}
+
 void checkStateMachine(const std::string& file, const sb::ProtoNode& root, const PlayerCombat& pc,
                        const std::set<std::string>& weaponTriggers) {
-    if (const sb::AnimatorController* c = modelStateMachine(file, root, "the player", "the player's"))
+    if (const sb::AnimatorController* c = modelStateMachine(file, root, "the player", "the player's")) {
         checkStateMachineAnswers(file, *c, "the player's", triggersFired(pc, weaponTriggers), kParameters);
+        checkThrows(file, *c);
+    }
 }
 
 void checkPlayer(const std::string& file, const sb::ProtoNode& root, const PlayerCombat& pc,

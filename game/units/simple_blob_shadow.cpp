@@ -24,17 +24,16 @@ sb::Quat upTo(sb::Vec3 normal) {
 
 }  // namespace
 
+// The mesh may sit on a child, so it can be laid flat and sized apart from this scale.
 void SimpleBlobShadow::awake() {
-    if (!renderer()) sb::logError("SimpleBlobShadow on '", object().path(), "': no MeshRenderer to show or hide");
+    renderer_ = object().getInChildren<sb::MeshRenderer>(true);
+    if (!renderer_) sb::logError("SimpleBlobShadow on '", object().path(), "': no MeshRenderer to show or hide");
     // The scale divides by it.
     if (DistanceScale == 0) {
         sb::logError("SimpleBlobShadow on '", object().path(), "': DistanceScale must not be 0; using 2");
         DistanceScale = 2;
     }
 }
-
-// The mesh may sit on a child, so it can be laid flat and sized apart from this scale.
-sb::MeshRenderer* SimpleBlobShadow::renderer() const { return object().getInChildren<sb::MeshRenderer>(true); }
 
 // After the animation has posed the bone this frame.
 void SimpleBlobShadow::lateUpdate() {
@@ -43,7 +42,7 @@ void SimpleBlobShadow::lateUpdate() {
     sb::Vec3 from = bone->position();
     auto hit = sb::Physics::of(world()).raycast(from, sb::Vec3::down(), rayDist, GroundLayerMask,
                                                 sb::QueryTriggers::Exclude);
-    sb::MeshRenderer* r = renderer();
+    sb::MeshRenderer* r = renderer_.get();
     if (!hit) {
         if (r) r->setEnabled(false);
         return;

@@ -37,5 +37,5 @@ public:
     void setRotation(sb::Vec3 normal);
 
 private:
-    sb::MeshRenderer* renderer() const;
+    sb::Ref<sb::MeshRenderer> renderer_;  // on this object or a child, found when first active
 };

@@ -9,7 +9,9 @@
     sb::registerComponent<SpawnItemOnDestroy>("SpawnItemOnDestroy").answers("Death", &SpawnItemOnDestroy::Death);
 
 void SpawnItemOnDestroy::Death() {
-    if (itemToSpawn) startRoutine(SpawnItem(), "SpawnItem");
+    if (!itemToSpawn || spawned_) return;
+    spawned_ = true;
+    startRoutine(SpawnItem(), "SpawnItem");
 }
 
 sb::Routine SpawnItemOnDestroy::SpawnItem() {

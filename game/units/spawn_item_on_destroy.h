@@ -20,4 +20,6 @@ public:
 
 private:
     sb::Routine SpawnItem();
+
+    bool spawned_ = false;  // "Death" repeats with every blow on a unit at 0
 };

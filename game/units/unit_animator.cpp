@@ -109,7 +109,9 @@ void UnitAnimator::SpawnProjectile(const std::string& name) {
     sb::SceneObject* copy = sb::instantiate(world(), *projectile, at, sb::Quat::identity());
     Projectile* p = copy ? copy->get<Projectile>() : nullptr;
     if (!p) return;
-    p->direction = combat->CombatDirection();
+    // No facing yet is the rest one, which looks along Right; a zero would never fly.
+    const DIRECTION dir = combat->CombatDirection();
+    p->direction = dirValue(dir) == 0 ? DIRECTION::Right : dir;
     if (const Weapon* w = combat->GetCurrentWeapon()) p->SetDamage(w->damageObject);
 }
 

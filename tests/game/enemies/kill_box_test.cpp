@@ -78,9 +78,9 @@ TEST_F(KillBoxTest, AnEnemyThatFallsInIsReportedOnceAsIfItHadDied) {
     makeKillBox(false, false);
     steps(1);
     const int before = coins();
-    EnemyAI* faller = enemies[0][0];
-    pushIn(faller->object());
-    EXPECT_EQ(deaths, std::vector<sb::SceneObject*>{&faller->object()});
+    sb::SceneObject* faller = &enemies[0][0]->object();  // gone once it has fallen
+    pushIn(*faller);
+    EXPECT_EQ(deaths, std::vector<sb::SceneObject*>{faller});
     EXPECT_EQ(coins(), before + EnemyWaveSystem::kCoinsPerKill);
     EXPECT_EQ(EnemyManager::of(world).enemyList.size(), 1u);
 

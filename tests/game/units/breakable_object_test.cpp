@@ -106,6 +106,19 @@ TEST_F(BreakableObjectTest, EveryHitLeavesABrokenVersionAndOnlyDestroyOnHitRemov
     }
 }
 
+// Removal waits for the end of the frame; a second blow in the same frame finds it going.
+TEST_F(BreakableObjectTest, APropOnItsWayOutTakesNoMoreBlows) {
+    BreakableObject* p = makeProp();
+    p->destroyedGO = sb::TemplateRef(broken);
+    p->spawnItems = {sb::TemplateRef(potion)};
+    p->destroyOnHit = true;
+    p->Hit(DamageObject(1, nullptr));
+    p->Hit(DamageObject(1, nullptr));
+    world.frame(0.02f);
+    EXPECT_EQ(rootsNamed("Broken").size(), 1u);
+    EXPECT_EQ(rootsNamed("Potion").size(), 1u);
+}
+
 // The broken version looks along +z or -z toward the attacker's side, level counting as +x.
 TEST_F(BreakableObjectTest, TheBrokenVersionTurnsTowardTheAttackersSideWhenAsked) {
     struct Case { const char* what; bool orient; bool attacker; float attackerX; sb::Vec3 forward; };

@@ -109,7 +109,11 @@ TEST(PlayerTemplateCheck, NamesEachProblemOfAPlayerTemplateAndPassesAWholeOne) {
     const std::string box = R"("CollSize": 1, "collDistance": 0.8)";
     sbtest::TempContent content;
     content.write("anim/whole.controller.json", controller(triggers, bools));
-    content.write("anim/short.controller.json", controller({"Hit1", "Hit2", "P1"}, {"Defend", "Run"}));
+    // Its one clip throws something that does not fly.
+    content.write("anim/throw.clip.json", R"({"length": 0.2, "events": [{"time": 0.1, "call": "SpawnProjectile", "arg": "Weapons/Club"}]})");
+    std::string shortMachine = controller({"Hit1", "Hit2", "P1"}, {"Defend", "Run"});
+    shortMachine.replace(shortMachine.find(R"({"name": "Idle"})"), 16, R"({"name": "Idle", "clip": "anim/throw"})");
+    content.write("anim/short.controller.json", shortMachine);
     content.write("Characters/Whole.json",
                   playerTemplate(R"({"PunchCombo": [{"animTrigger": "P1", )" + box + R"(}, {"animTrigger": "P2", )" + box +
                                      R"(}], "KickCombo": [{"animTrigger": "K1", )" + box +
@@ -133,13 +137,13 @@ TEST(PlayerTemplateCheck, NamesEachProblemOfAPlayerTemplateAndPassesAWholeOne) {
     const std::vector<std::string> broken = linesAbout(log, "Broken.json");
     const char* expected[] = {"PlayerMovement", "PunchCombo/1/animTrigger", "KickCombo/0/CollSize",
                               "the trigger \"KnockDown_Up\"", "the trigger \"Pickup\"", "the trigger \"K1\"",
-                              "the trigger \"Swing\"", "the bool \"Death\""};
+                              "the trigger \"Swing\"", "the bool \"Death\"", "throws 'Weapons/Club'"};
     for (const char* what : expected) {
         int found = 0;
         for (const std::string& line : broken) found += line.find(what) != std::string::npos;
         EXPECT_EQ(found, 1) << what << "\n" << testing::PrintToString(broken);
     }
-    EXPECT_EQ(broken.size(), 4u) << testing::PrintToString(broken);  // the state machine's gaps share one line
+    EXPECT_EQ(broken.size(), 5u) << testing::PrintToString(broken);  // the state machine's gaps share one line
 }
 
 }  // namespace

@@ -10,16 +10,28 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_body.h"
+#include "engine/render/particle_system.h"
 #include "game/units/player_combat_fixture.h"
 #include "game/units/simple_blob_shadow.h"
 #include "game/units/training_dummy.h"
 
 namespace {
 
+// The first punch of the shipped fighter: its hit box is at chest height.
+DamageObject shippedJab() {
+    auto t = sb::Resources::load<sb::ObjectTemplate>("Characters/Player1");
+    if (t)
+        for (const sb::ProtoComponent& c : t->root().components)
+            if (auto* pc = dynamic_cast<const PlayerCombat*>(c.instance.get()); pc && !pc->PunchCombo.empty())
+                return pc->PunchCombo[0];
+    ADD_FAILURE() << "no punch in Characters/Player1";
+    return {};
+}
+
 struct ShippedPropsTest : sbtest::PlayerCombatFixture {
-    // Facing +x, the first punch pushing targets that read it.
+    // Facing +x, throwing the shipped fighter's jab.
     void ready() {
-        makePlayer(100, [](PlayerCombat& p) { p.PunchCombo[0].knockBackForce = 3; });
+        makePlayer(100, [](PlayerCombat& p) { p.PunchCombo[0] = shippedJab(); });
         face(DIRECTION::Left);
         steps(1);
     }
@@ -65,6 +77,10 @@ TEST_F(ShippedPropsTest, APunchWobblesTheDummyAndPushesItAway) {
     steps(5);
     const float x0 = dummy->position().x;
     punch();
+    const auto& puffs = dummy->get<TrainingDummy>()->Particles;
+    ASSERT_EQ(puffs.size(), 1u);
+    ASSERT_TRUE(puffs[0]);
+    EXPECT_TRUE(puffs[0]->isPlaying());
     steps(3);
     EXPECT_EQ(dummy->get<sb::Animator>()->currentStateName(), "Hit");
     EXPECT_GT(dummy->position().x, x0 + 0.02f);

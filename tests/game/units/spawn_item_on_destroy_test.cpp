@@ -47,6 +47,20 @@ TEST_F(SpawnItemOnDestroyTest, AtDeathTheItemAppearsAboveAndIsThrownUpAtTheNextF
     EXPECT_EQ(body->velocity(), (sb::Vec3{0, 5, 0}));
 }
 
+// "Death" comes again with every blow on a unit already at 0.
+TEST_F(SpawnItemOnDestroyTest, DropsItsItemOnceHoweverOftenDeathComes) {
+    makeUnit(sbtest::propTemplate("Coin", true));
+    world.frame(kStep);
+    health->SubstractHealth(100);
+    world.frame(kStep);
+    health->SubstractHealth(5);
+    health->SubstractHealth(5);
+    world.frame(kStep);
+    int coins = 0;
+    for (sb::SceneObject* r : world.roots()) coins += r->name() == "Coin";
+    EXPECT_EQ(coins, 1);
+}
+
 TEST_F(SpawnItemOnDestroyTest, AnItemWithoutABodyStaysWhereItWasMadeAndNoItemMeansNothing) {
     makeUnit(sbtest::propTemplate("Note"));
     world.frame(kStep);

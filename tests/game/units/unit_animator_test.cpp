@@ -467,6 +467,14 @@ TEST_F(UnitAnimatorTest, SpawnProjectileStartsAtTheMarkerAlongTheFacingWithTheWe
     EXPECT_EQ(armed->direction, DIRECTION::Right);
     EXPECT_EQ(armed->damage.damage, 33);
     EXPECT_EQ(armed->damage.inflictor.get(), root);
+    world.destroy(&armed->object());
+    world.runFrames(1, 0.02f);
+
+    // Before any direction input the player stands in the rest facing, Right.
+    combat->direction = DIRECTION(0);
+    ua->SpawnProjectile("Weapons/ThrownKnife");
+    ASSERT_NE(thrown(), nullptr);
+    EXPECT_EQ(thrown()->direction, DIRECTION::Right);
 }
 
 struct UnitAnimatorSound : sbtest::SoundPlayerFixture {};
