@@ -38,6 +38,7 @@ struct LevelSpec {
     float end = -58.6f;   // x of what closes the far end of the level
     int maxAttackers = 2;
     float toughness = 1;  // enemy health factor
+    float lead = 6.5f;    // units from an arena's entrance to its first enemy ahead
     bool traffic = false;
     bool tilingRoad = false;
     std::vector<WaveSpec> waves;
@@ -118,8 +119,8 @@ private:
 
     LevelSpec level(const sb::JsonValue& j, const LevelTable& t) {
         LevelSpec l;
-        static const char* const keys[] = {"name",    "setting", "end",        "maxAttackers", "toughness",
-                                           "traffic", "tilingRoad", "waves",   "props",        "pits"};
+        static const char* const keys[] = {"name",    "setting",    "end",   "maxAttackers", "toughness", "lead",
+                                           "traffic", "tilingRoad", "waves", "props",        "pits"};
         for (const std::string& k : j.keys()) {
             bool known = false;
             for (const char* key : keys) known = known || k == key;
@@ -134,6 +135,8 @@ private:
         if (auto n = j["maxAttackers"].getInt(); n && *n >= 1) l.maxAttackers = int(*n);
         else if (!j["maxAttackers"].isNull()) fail(j["maxAttackers"].path(), "expected a whole number from 1");
         l.toughness = number(j["toughness"], 1);
+        l.lead = number(j["lead"], l.lead);
+        if (l.lead < 3 || l.lead > 14) fail(j["lead"].path(), "expected 3 to 14 units");
         l.traffic = flag(j["traffic"]);
         l.tilingRoad = flag(j["tilingRoad"]);
 

@@ -83,7 +83,7 @@ std::vector<std::vector<Placed>> placeEnemies(const LevelSpec& l) {
         auto& placed = waves.emplace_back();
         for (const EnemySpec& e : wave.enemies) {
             const float x = e.behind ? std::min(entrance + 2.5f + 1.0f * float(behind++), 4.0f)
-                                     : std::max(entrance - 6.5f - 1.3f * float(ahead++), wave.area + 1.5f);
+                                     : std::max(entrance - l.lead - 1.3f * float(ahead++), wave.area + 1.5f);
             placed.push_back({&e, e.kind + std::to_string(index), x, kLanes[size_t(index) % std::size(kLanes)]});
             ++index;
         }
@@ -113,10 +113,11 @@ Node fight(const LevelSpec& l, const std::vector<std::vector<Placed>>& placed) {
     root.with(component("EnemyWaveSystem", system));
     for (size_t w = 0; w < l.waves.size(); ++w) {
         Node area = group("Area" + std::to_string(w));
-        area.position = V3{l.waves[w].area, 3, 0.5f};
+        // Thick and tall, so that no one knocked against it or flung high ends up beyond it.
+        area.position = V3{l.waves[w].area, 6, 0.5f};
         area.active = w == 0;
         area.collider = true;
-        area.colliderSize = V3{1, 8, 9};
+        area.colliderSize = V3{2, 14, 9};
         root.add(area);
     }
     for (const auto& wave : placed)
