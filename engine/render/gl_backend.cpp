@@ -211,6 +211,10 @@ private:
     std::vector<FlatVertex> flat_;
     std::vector<uint32_t> flatIndices_;
     Mat4 lightMatrix_;
+    // Interface pictures never tile: sampled clamped, whatever wrap their texture keeps
+    // for scrolling materials, so an edge row never bleeds in from the opposite edge.
+    GLuint overlaySamplers_[2] = {0, 0};  // nearest, linear
+    GLuint overlaySampler(bool smooth);
 };
 
 GlBackend::~GlBackend() {
@@ -228,6 +232,21 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(1, &flatVbo_);
     glDeleteBuffers(1, &flatIbo_);
     for (GLuint p : {meshProgram_, depthProgram_, flatProgram_}) glDeleteProgram(p);
+    if (overlaySamplers_[0]) glDeleteSamplers(2, overlaySamplers_);
+}
+
+GLuint GlBackend::overlaySampler(bool smooth) {
+    if (!overlaySamplers_[0]) {
+        glGenSamplers(2, overlaySamplers_);
+        for (int i = 0; i < 2; ++i) {
+            GLint filter = i ? GL_LINEAR : GL_NEAREST;
+            glSamplerParameteri(overlaySamplers_[i], GL_TEXTURE_MIN_FILTER, filter);
+            glSamplerParameteri(overlaySamplers_[i], GL_TEXTURE_MAG_FILTER, filter);
+            glSamplerParameteri(overlaySamplers_[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(overlaySamplers_[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+    }
+    return overlaySamplers_[smooth ? 1 : 0];
 }
 
 GLuint GlBackend::compile(const char* vs, const char* fs, std::string& error) {
@@ -613,12 +632,14 @@ void GlBackend::drawOverlay(const Overlay& o, int width, int height, RenderStats
         bool alpha = batch.texture && batch.texture->channels() == 1;
         glUniform1f(loc(flatProgram_, "uAlphaOnly"), alpha ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, texture(batch.texture));
+        glBindSampler(0, overlaySampler(!batch.texture || batch.texture->smooth));
         glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flat_.size() * sizeof(FlatVertex)), flat_.data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(flatIndices_.size() * 4), flatIndices_.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, GLsizei(flatIndices_.size()), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
+    glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

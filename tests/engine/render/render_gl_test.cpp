@@ -230,6 +230,27 @@ TEST_P(RenderGl, OverlayDrawsSpritesTextAndClips) {
     EXPECT_EQ(outside, 0);
 }
 
+// A picture stretched over many pixels (the HUD's top shade): its last row must not
+// blend in its first, as a wrapping sampler would, drawing a seam along the edge.
+TEST_P(RenderGl, OverlayPicturesDoNotWrapAtTheirEdges) {
+    GlScene s(GetParam());
+    OPEN_GL_OR_SKIP(s);
+    s.camera({0, 0, -5}, Color::black());
+    s.world.frame(1.0f / 60);
+    auto shade = std::make_shared<Texture>();
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 4; ++y)  // white, then black rows below
+        for (uint8_t v : {uint8_t(y == 0 ? 255 : 0)}) rgba.insert(rgba.end(), {v, v, v, 255});
+    shade->setPixels(1, 4, rgba);
+    ASSERT_TRUE(shade->repeat);  // as pictures load, so scrolling materials can wrap
+    s.renderer().overlay().drawSprite(shade, {0, 0, 160, 100});
+    Picture img;
+    std::string err;
+    ASSERT_TRUE(s.renderer().capture(1, img, err)) << err;
+    EXPECT_TRUE(near(pixelAt(img, 80, 99), Color::black())) << rgb(pixelAt(img, 80, 99));
+    EXPECT_TRUE(near(pixelAt(img, 80, 1), Color::white())) << rgb(pixelAt(img, 80, 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(RenderApi, RenderGl, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "Es3" : "Desktop"; });
 
