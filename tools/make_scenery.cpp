@@ -433,7 +433,7 @@ struct Disc {
     float haloSize;
 };
 
-struct EnvironmentSpec {
+struct EnvironmentPlan {
     const char* name;
     V3 lightTurn;
     J lightColor;
@@ -449,7 +449,7 @@ J particles(std::initializer_list<std::pair<const char*, J>> fields) {
     return component("ParticleSystem", f);
 }
 
-Node environment(const EnvironmentSpec& e) {
+Node environment(const EnvironmentPlan& e) {
     Looks look;
     Node root = group(e.name);
     Node light = group("Light");
@@ -501,7 +501,7 @@ const Disc kSun{{-16, 21, -100}, 6, "#fffbe8", "#fff4c8e0", 34};
 const Disc kLowSun{{-20, 5, -100}, 11, "#ffb36b", "#ff9a5ab0", 46};
 const Disc kMoon{{10, 21, -100}, 5, "#eef1fa", "#b8c8ff70", 26};
 
-const EnvironmentSpec kEnvironments[] = {
+const EnvironmentPlan kEnvironments[] = {
     {"Day", {46, 152, 0}, rgba(1, 0.94f, 0.82f), 1.05f, 0.55f, "SkyDay", &kSun, false},
     {"Dusk", {24, 140, 0}, rgba(1, 0.66f, 0.44f), 0.95f, 0.5f, "SkyDusk", &kLowSun, false},
     {"Night", {52, 205, 0}, rgba(0.55f, 0.66f, 0.98f), 0.42f, 0.45f, "SkyNight", &kMoon, false},
@@ -519,7 +519,7 @@ int main(int argc, char** argv) {
     auto add = [&](const std::string& path, const std::string& comment, const Node& root) {
         files.emplace_back(path, lv::templateFile(comment + "\nWritten by tools/make_scenery: change the tool, not this file.", root));
     };
-    for (const EnvironmentSpec& e : kEnvironments)
+    for (const EnvironmentPlan& e : kEnvironments)
         add(std::string("Environments/") + e.name + ".json",
             std::string("The ") + e.name + " environment: its light, sky and weather, kept in view by the camera.",
             environment(e));
