@@ -84,11 +84,11 @@ inline void ends(Node& root, const LevelSpec& l) {
 // with a guard rail, then the traffic's own road, a far pavement and the houses.
 inline void promenade(Node& root, Span g) {
     const float c = g.centre(), len = g.length();
-    root.add(box("Sidewalk", {c, -0.5f, -0.4f}, {len, 1, 7.2f}, paving).on("Environment").solid());
+    root.add(box("Sidewalk", {c, -0.5f, -0.2f}, {len, 1, 7.6f}, paving).on("Environment").solid());
     root.add(box("Kerb", {c, 0.06f, -4.05f}, {len, 0.14f, 0.22f}, curb));
     root.add(box("SidewalkFar", {c, -0.5f, -11.85f}, {len, 1, 2.9f}, paving));
     int i = 0;
-    for (float x = 11; x > g.to; x -= 2) root.add(mark(num("PavingJoint", i++), x, -0.4f, 0.05f, 7.2f, joint));
+    for (float x = 11; x > g.to; x -= 2) root.add(mark(num("PavingJoint", i++), x, -0.2f, 0.05f, 7.6f, joint));
     i = 0;
     for (float x = 12; x > g.to; x -= 2.5f) root.add(box(num("RailPost", i++), {x, 0.45f, -3.8f}, {0.07f, 0.9f, 0.07f}, railing));
     root.add(box("Rail", {c, 0.9f, -3.8f}, {len, 0.07f, 0.07f}, railing));

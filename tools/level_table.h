@@ -193,7 +193,7 @@ private:
         }
 
         sb::JsonValue pits = j["pits"];
-        if (!pits.isNull() && l.setting != "Rooftop") fail(pits.path(), "only rooftops have pits");
+        if (!pits.isNull() && (l.setting == "Street" || l.setting == "Harbour")) fail(pits.path(), "only rooftops have pits");
         for (size_t p = 0; p < pits.size(); ++p) {
             sb::JsonValue e = pits[p];
             PitSpec pit;
