@@ -35,7 +35,17 @@ sb::AdNetworks& nets(sb::World& w) {
 
 }  // namespace
 
-void AdsCallerVo::onEnable() { WaitToAdLoad(); }
+void AdsCallerVo::onEnable() {
+    // A caller in a scene's first objects comes up before the interface that brings the
+    // checker: it asks once the frame has run.
+    if (CheckInternetConnectivity_Nq::instance(world())) WaitToAdLoad();
+    else startRoutine(waitForChecker(), "WaitForChecker");
+}
+
+sb::Routine AdsCallerVo::waitForChecker() {
+    co_await sb::nextFrame();
+    WaitToAdLoad();
+}
 
 void AdsCallerVo::WaitToAdLoad() {
     sb::World& w = world();

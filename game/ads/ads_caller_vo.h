@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/online/app_services.h"
 
 class AdsCallerVo : public sb::Component {
@@ -48,6 +49,7 @@ public:
     void ApplovinInterstial();
 
 private:
+    sb::Routine waitForChecker();
     void setFlags(bool mainMenuEnd, bool gameLoopEnd, bool isStatic);
     void removeLoadPanel();
     bool chartboostHas(const char* location);
