@@ -28,7 +28,8 @@
 namespace sbtest {
 
 struct Fills {
-    bool admob = false, chartboost = false, vela = false, applovin = false, rewarded = true;
+    bool admob = false, chartboost = false, vela = false, applovin = false;
+    bool rewarded = true, velaRewarded = true;  // AppLovin's and Vela's videos
 };
 
 inline sb::SimulatedAdUnit quickUnit(bool fills, bool rewarded = false) {
@@ -62,7 +63,7 @@ struct AdsWorld {
         c.chartboostInterstitial = quickUnit(f.chartboost);
         c.applovinInterstitial = quickUnit(f.applovin);
         c.applovinRewarded = quickUnit(f.rewarded, true);
-        c.velaPlacements = {{"video", quickUnit(f.vela)}, {"rewardedVideo", quickUnit(f.rewarded, true)}};
+        c.velaPlacements = {{"video", quickUnit(f.vela)}, {"rewardedVideo", quickUnit(f.velaRewarded, true)}};
         ads = &sb::SimulatedAds::install(world, c, &listener);
         // Chartboost shows only what was cached first, as the game does at start.
         for (const char* l : {"MainMenuEnd", "MainMenuStart", "Static", "GameLoopEnd"}) ads->cacheInterstitial(l);
