@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "engine/core/world.h"
+#include "game/frame/game_settings.h"
 
 AdConfig& AdConfig::of(sb::World& world) {
     if (auto* c = world.service<AdConfig>()) return *c;
-    return world.setService(std::make_unique<AdConfig>());
+    auto config = std::make_unique<AdConfig>();
+    if (auto settings = GameSettings::Load()) config->adsEnabled = settings->adverts;
+    return world.setService(std::move(config));
 }

@@ -13,7 +13,8 @@ public:
     bool CB_Promotion = false;                    // false: every Chartboost attempt counts as not ready
     int adsCount = 0;                             // adverts asked for in this run
     std::array<int, 5> AdPriority{0, 1, 2, 3, 4}; // network number per position; 4 is never tried
-    // Off (--no-ads, or the setting): callers do nothing and rewarded offers are hidden.
+    // Off (--no-ads, or the settings asset's "adverts"): nothing is loaded or shown, callers
+    // do nothing and the rewarded offers are hidden.
     bool adsEnabled = true;
 
     static AdConfig& of(sb::World& world);

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "game/ads/ad_config.h"
 
 [[maybe_unused]] static const auto admobType = sb::registerComponent<AdMob_Vo>("AdMob_Vo");
 
@@ -36,7 +37,7 @@ AdMob_Vo::State& AdMob_Vo::state(sb::World& world) {
 void AdMob_Vo::awake() {
     State& s = state(world());
     object().setKeepOnSceneLoad(true);
-    if (s.started) return;  // a second copy in a later scene shares the first's adverts
+    if (s.started || !AdConfig::of(world()).adsEnabled) return;  // a later copy shares the first's adverts
     s.started = true;
     s.testDevice = testDeviceId;
     if (sb::AdMobNetwork* n = network(world()); n && !s.appId.empty()) n->initialize(s.appId);

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/online/ad_networks.h"
 #include "engine/online/app_services.h"
+#include "game/ads/ad_config.h"
 #include "game/ads/data_vo.h"
 
 [[maybe_unused]] static const auto lovinType = sb::registerComponent<Lovin_Vo>("Lovin_Vo").answers(
@@ -32,7 +33,7 @@ std::string& Lovin_Vo::sdkKey(sb::World& world) {
 void Lovin_Vo::awake() {
     object().setKeepOnSceneLoad(true);
     sb::AdNetworks* n = networks(world());
-    if (!n || !n->applovin) return;
+    if (!n || !n->applovin || !AdConfig::of(world()).adsEnabled) return;
     sb::AppLovinNetwork& a = *n->applovin;
     a.setSdkKey(sdkKey(world()));
     a.initialize();

@@ -2,6 +2,9 @@
 // special rules of the main menu and the pause menu, on the simulated networks.
 #include "tests/game/ads/ads_fixture.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/state_dump.h"
 #include "game/ads/destroy_ads_load_pannel.h"
 
 namespace {
@@ -177,6 +180,27 @@ TEST_F(AdsCallerTest, TheLoadingPanelGoesWhenTheAttemptEndsOrAfterItsDelay) {
     end->AdloadP = loading;
     visit(end);
     EXPECT_FALSE(loading) << "removed when the sequence ends, even with nothing shown";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdsCallerTest, TheStateDumpListsWhatWasAskedAndShown) {
+    start({.vela = true});
+    loaded();
+    visit(caller(Loc::GameEnd));
+    const nlohmann::json dump = nlohmann::json::parse(sb::dumpState(world));
+    const nlohmann::json& adverts = dump["adverts"];
+    EXPECT_EQ(adverts["enabled"], true);
+    ASSERT_EQ(adverts["requests"].size(), 3u);
+    const nlohmann::json& shown = adverts["requests"][2];
+    EXPECT_EQ(shown["network"], "Vela");
+    EXPECT_EQ(shown["kind"], "interstitial");
+    EXPECT_EQ(shown["place"], "GameEnd");
+    EXPECT_EQ(shown["result"], "shown");
+    EXPECT_GT(shown["time"].get<double>(), 0);
+    EXPECT_EQ(adverts["requests"][1]["result"], "not ready");
 }
 
 }  // namespace
