@@ -39,7 +39,8 @@ sb::AdNetworks* nets(sb::World& w) { return AdConfig::of(w).adsEnabled ? w.servi
 
 void ShowAds_Vo::start() {
     sb::AdNetworks* n = nets(world());
-    if (!n || !n->chartboost) return;
+    // With Chartboost switched off nothing of it is ever shown: nothing to cache.
+    if (!n || !n->chartboost || !AdConfig::of(world()).CB_Promotion) return;
     for (const char* l : {"MainMenuEnd", "MainMenuStart", "Static", "GameLoopEnd"}) {
         if (n->chartboost->hasInterstitial(l)) continue;
         n->chartboost->cacheInterstitial(l);

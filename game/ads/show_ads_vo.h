@@ -1,7 +1,7 @@
 #pragma once
 // Advert operations for buttons: show or cache a network's interstitial, the banners,
-// and rewarded videos through the shared flow. At start it asks Chartboost to cache
-// every location that has nothing yet.
+// and rewarded videos through the shared flow. At start, with Chartboost on, it asks
+// it to cache every location that has nothing yet.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/online/ad_networks.h"
