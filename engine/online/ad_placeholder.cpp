@@ -17,6 +17,7 @@ namespace {
 constexpr float kControl = 56;  // touch-sized at 1280x720
 constexpr float kMinControl = 44;
 constexpr float kMargin = 16;
+constexpr float kMinText = 14;  // legible in a 640x360 window
 
 // The interface's colours, so an advert reads as part of the game.
 constexpr Color kBackdrop{0.027f, 0.039f, 0.071f, 1};
@@ -37,6 +38,7 @@ enum class Align { Left, Center };
 void label(Overlay& o, const Font* font, std::string_view text, OverlayRect box, float size, Color color,
            Align align = Align::Center) {
     if (!font || text.empty()) return;
+    size = std::max(size, kMinText);
     Vec2 m = Overlay::measureText(*font, text, size);
     // Small windows get smaller labels rather than cut ones.
     if (m.x > box.width * 0.94f && m.x > 0) {
@@ -134,7 +136,8 @@ void paintAdPlaceholder(Overlay& o, const SimulatedAds& ads, const Font* font) {
           22 * k, kDim, Align::Left);
 
     // The advert itself: the network's name large, what kind underneath.
-    OverlayRect art{card.x + pad, badge.y + badge.height + 18 * k, card.width - 2 * pad, card.height * 0.42f};
+    // A video leaves room under the art for its countdown.
+    OverlayRect art{card.x + pad, badge.y + badge.height + 18 * k, card.width - 2 * pad, card.height * (video ? 0.42f : 0.56f)};
     o.drawRect(art, kCard);
     label(o, font, p.network, {art.x, art.y + art.height * 0.12f, art.width, art.height * 0.5f}, 64 * k, kAccent);
     std::string kind = video ? "Rewarded video" : "Interstitial";
