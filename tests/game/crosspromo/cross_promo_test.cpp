@@ -314,25 +314,34 @@ TEST_F(CrossPromoTest, BadDownloadsLeaveTheCacheAsItWas) {
     }
 }
 
+SelfCrossPromotionHandler* makeWindow(sb::World& world, const std::string& url) {
+    sb::World::BuildScope build(world);
+    sb::SceneObject* root = world.create("Window");
+    sb::ui::RectTransform::of(*root);
+    SelfCrossPromotionHandler* promo = root->add<SelfCrossPromotionHandler>();
+    promo->configFileUrl = url;
+    promo->storeAddress = "https://store.example";
+    promo->PromoImage = world.create("PromoImage", root)->add<sb::ui::Image>();
+    promo->PlayBtn = world.create("Play", root)->add<sb::ui::Button>();
+    promo->OkBtn = world.create("Ok", root)->add<sb::ui::Button>();
+    return promo;
+}
+
+TEST_F(CrossPromoTest, PromoWindowChoosingTheRunningAppHidesThePictureButKeepsTheAction) {
+    std::string error, running(sb::AppServices::of(*world).packageId());
+    ASSERT_TRUE(sb::writeDataFile("Tessel_SelfCrossPromo.json", descriptor(1, {app("Us", running, icon(0))}), error));
+    SelfCrossPromotionHandler* promo = makeWindow(*world, "");
+    ASSERT_TRUE(sb::test::pumpUntil(*world, [&] { return promo->PlayBtn->onClick.listenerCount() == 1; }));
+    EXPECT_FALSE(promo->PromoImage->enabled());
+    promo->OkBtn->press();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/store/apps/details?id=" + running});
+}
+
 TEST_F(CrossPromoTest, PromoWindowRunsBothActionsAfterAnUpdate) {
     std::string error;
     ASSERT_TRUE(sb::writeDataFile("Tessel_SelfCrossPromo.json", descriptor(1, {app("Old", "com.old", icon(0))}), error));
     body = descriptor(2, {app("New", "com.new", icon(0))});
-    SelfCrossPromotionHandler* promo = nullptr;
-    {
-        sb::World::BuildScope build(*world);
-        sb::SceneObject* root = world->create("Window");
-        sb::ui::RectTransform::of(*root);
-        sb::SceneObject* image = world->create("PromoImage", root);
-        sb::SceneObject* play = world->create("Play", root);
-        sb::SceneObject* ok = world->create("Ok", root);
-        promo = root->add<SelfCrossPromotionHandler>();
-        promo->configFileUrl = server.url("/desc");
-        promo->storeAddress = "https://store.example";
-        promo->PromoImage = image->add<sb::ui::Image>();
-        promo->PlayBtn = play->add<sb::ui::Button>();
-        promo->OkBtn = ok->add<sb::ui::Button>();
-    }
+    SelfCrossPromotionHandler* promo = makeWindow(*world, server.url("/desc"));
     ASSERT_TRUE(sb::test::pumpUntil(*world, [&] { return promo->PlayBtn->onClick.listenerCount() == 2; }));
     EXPECT_TRUE(promo->PromoImage->enabled());
     EXPECT_NE(promo->PromoImage->sprite(), nullptr);
