@@ -282,11 +282,13 @@ TEST_F(CrossPromoTest, BadDownloadsLeaveTheCacheAsItWas) {
         const char* says;
     };
     std::string hostile = descriptor(9, {app("Evil", "../../x", "javascript:alert(1)"), app("Far", "com.far", server.url("/huge"))});
+    std::string notAPicture = descriptor(9, {app("One", "com.one", server.url("/desc"))});
     const Case cases[] = {
         {"oversized descriptor", "/huge", "", "WWW error"},
         {"truncated descriptor", "/cut", "", "WWW error"},
         {"not a descriptor", "/desc", "<html>", "Error parsing downloaded descriptor file"},
         {"oversized icon", "/desc", hostile, "WWW error"},
+        {"icon that is no picture", "/desc", notAPicture, "does not decode"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +303,9 @@ TEST_F(CrossPromoTest, BadDownloadsLeaveTheCacheAsItWas) {
         // The page keeps what it showed, and the good icon is never replaced.
         EXPECT_EQ(entryNames(), std::vector<std::string>{"One"});
         EXPECT_EQ(sb::readDataFile("MoreAppIcon_0.png", error).value_or(""), png());
-        if (c.desc != hostile) {
+        if (c.desc == notAPicture) {
+            EXPECT_EQ(cached(), notAPicture);
+        } else if (c.desc != hostile) {
             EXPECT_EQ(cached(), good);
         } else {
             // The newer list is taken without its unsafe app.
