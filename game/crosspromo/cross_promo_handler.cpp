@@ -17,6 +17,7 @@ namespace {
 // Which handler classes have started their download in this world.
 struct PromoUpdateChecks {
     std::set<std::type_index> started;
+    bool toldNoAddress = false;
     static PromoUpdateChecks& of(sb::World& world) {
         if (auto* c = world.service<PromoUpdateChecks>()) return *c;
         return world.setService(std::make_unique<PromoUpdateChecks>());
@@ -95,9 +96,12 @@ void CrossPromoHandler::setAsideBrokenCache() {
 }
 
 void CrossPromoHandler::checkForUpdates() {
-    PromoUpdateChecks::of(world()).started.insert(typeid(*this));
+    PromoUpdateChecks& checks = PromoUpdateChecks::of(world());
+    checks.started.insert(typeid(*this));
     if (configFileUrl.empty()) {
-        info("no descriptor address set: nothing to download");
+        // The shipped menus have no address: one line for all of them, not one each.
+        if (!checks.toldNoAddress) sb::log("Cross-promotion: no descriptor address set, nothing is downloaded");
+        checks.toldNoAddress = true;
         return;
     }
     startRoutine(DownloadJsonDescriptor(), "DownloadJsonDescriptor");

@@ -282,11 +282,13 @@ TEST_F(CrossPromoTest, BadDownloadsLeaveTheCacheAsItWas) {
         const char* says;
     };
     std::string hostile = descriptor(9, {app("Evil", "../../x", "javascript:alert(1)"), app("Far", "com.far", server.url("/huge"))});
+    std::string notAPicture = descriptor(9, {app("One", "com.one", server.url("/desc"))});
     const Case cases[] = {
         {"oversized descriptor", "/huge", "", "WWW error"},
         {"truncated descriptor", "/cut", "", "WWW error"},
         {"not a descriptor", "/desc", "<html>", "Error parsing downloaded descriptor file"},
         {"oversized icon", "/desc", hostile, "WWW error"},
+        {"icon that is no picture", "/desc", notAPicture, "does not decode"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +303,9 @@ TEST_F(CrossPromoTest, BadDownloadsLeaveTheCacheAsItWas) {
         // The page keeps what it showed, and the good icon is never replaced.
         EXPECT_EQ(entryNames(), std::vector<std::string>{"One"});
         EXPECT_EQ(sb::readDataFile("MoreAppIcon_0.png", error).value_or(""), png());
-        if (c.desc != hostile) {
+        if (c.desc == notAPicture) {
+            EXPECT_EQ(cached(), notAPicture);
+        } else if (c.desc != hostile) {
             EXPECT_EQ(cached(), good);
         } else {
             // The newer list is taken without its unsafe app.
@@ -314,25 +318,34 @@ TEST_F(CrossPromoTest, BadDownloadsLeaveTheCacheAsItWas) {
     }
 }
 
+SelfCrossPromotionHandler* makeWindow(sb::World& world, const std::string& url) {
+    sb::World::BuildScope build(world);
+    sb::SceneObject* root = world.create("Window");
+    sb::ui::RectTransform::of(*root);
+    SelfCrossPromotionHandler* promo = root->add<SelfCrossPromotionHandler>();
+    promo->configFileUrl = url;
+    promo->storeAddress = "https://store.example";
+    promo->PromoImage = world.create("PromoImage", root)->add<sb::ui::Image>();
+    promo->PlayBtn = world.create("Play", root)->add<sb::ui::Button>();
+    promo->OkBtn = world.create("Ok", root)->add<sb::ui::Button>();
+    return promo;
+}
+
+TEST_F(CrossPromoTest, PromoWindowChoosingTheRunningAppHidesThePictureButKeepsTheAction) {
+    std::string error, running(sb::AppServices::of(*world).packageId());
+    ASSERT_TRUE(sb::writeDataFile("Tessel_SelfCrossPromo.json", descriptor(1, {app("Us", running, icon(0))}), error));
+    SelfCrossPromotionHandler* promo = makeWindow(*world, "");
+    ASSERT_TRUE(sb::test::pumpUntil(*world, [&] { return promo->PlayBtn->onClick.listenerCount() == 1; }));
+    EXPECT_FALSE(promo->PromoImage->enabled());
+    promo->OkBtn->press();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/store/apps/details?id=" + running});
+}
+
 TEST_F(CrossPromoTest, PromoWindowRunsBothActionsAfterAnUpdate) {
     std::string error;
     ASSERT_TRUE(sb::writeDataFile("Tessel_SelfCrossPromo.json", descriptor(1, {app("Old", "com.old", icon(0))}), error));
     body = descriptor(2, {app("New", "com.new", icon(0))});
-    SelfCrossPromotionHandler* promo = nullptr;
-    {
-        sb::World::BuildScope build(*world);
-        sb::SceneObject* root = world->create("Window");
-        sb::ui::RectTransform::of(*root);
-        sb::SceneObject* image = world->create("PromoImage", root);
-        sb::SceneObject* play = world->create("Play", root);
-        sb::SceneObject* ok = world->create("Ok", root);
-        promo = root->add<SelfCrossPromotionHandler>();
-        promo->configFileUrl = server.url("/desc");
-        promo->storeAddress = "https://store.example";
-        promo->PromoImage = image->add<sb::ui::Image>();
-        promo->PlayBtn = play->add<sb::ui::Button>();
-        promo->OkBtn = ok->add<sb::ui::Button>();
-    }
+    SelfCrossPromotionHandler* promo = makeWindow(*world, server.url("/desc"));
     ASSERT_TRUE(sb::test::pumpUntil(*world, [&] { return promo->PlayBtn->onClick.listenerCount() == 2; }));
     EXPECT_TRUE(promo->PromoImage->enabled());
     EXPECT_NE(promo->PromoImage->sprite(), nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -237,6 +238,63 @@ TEST_F(EnemyActionsTest, HitsTurnAndPushByTheInflictorAndLeaveTheEnemyAloneWitho
         EXPECT_EQ(e->enemyState, UNITSTATE::IDLE);
         world.destroyImmediate(&e->object());
         if (inflictor) world.destroyImmediate(inflictor);
+    }
+}
+
+// Where a knocked-down enemy flies to: its highest point and where it comes to rest. Another
+// fighter standing in the flight path must change neither (the flight used to ride up over
+// the other's capsule and come down far off, or stay lying on its head).
+struct Flight {
+    float apex = 0;
+    float restX = 0;
+    bool landed = false;
+};
+
+struct FlightBlocker {
+    const char* what;
+    const char* layer;  // "" for none in the way
+};
+
+TEST_F(EnemyActionsTest, AKnockedDownEnemyFliesPastFightersInItsWay) {
+    const FlightBlocker blockers[] = {{"nothing in the way", ""}, {"an enemy", "Enemy"}, {"the player", "Player"}};
+    makeTarget({20, 0, 4});
+    sb::SceneObject* inflictor = world.create("Inflictor");
+    inflictor->setPosition({2, 0, 0});
+    Flight alone;
+    for (const FlightBlocker& b : blockers) {
+        SCOPED_TRACE(b.what);
+        EnemyAI* e = handDriven({0, 0, 0});
+        sb::SceneObject* blocker = nullptr;
+        if (*b.layer) {
+            // Standing still where the flight passes at about half its height.
+            EnemyAI* other = handDriven({-2.2f, 0, 0});
+            blocker = &other->object();
+            blocker->setLayer(b.layer);
+        }
+        steps(3);
+        DamageObject d = blow(1, inflictor);
+        d.knockDown = true;
+        e->Hit(d);
+        Flight f;
+        for (int i = 0; i < 150 && e->enemyState != UNITSTATE::KNOCKDOWNGROUNDED; ++i) {
+            steps(1);
+            f.apex = std::max(f.apex, e->object().position().y);
+        }
+        f.landed = e->enemyState == UNITSTATE::KNOCKDOWNGROUNDED;
+        seconds(0.6f);  // the slide to rest
+        f.restX = e->object().position().x;
+        EXPECT_TRUE(f.landed);
+        if (!*b.layer) {
+            alone = f;
+            EXPECT_LT(f.restX, -3);  // it did fly past where the blocker stands
+        } else {
+            EXPECT_NEAR(f.apex, alone.apex, 0.05f);
+            EXPECT_NEAR(f.restX, alone.restX, 0.1f);
+            EXPECT_NEAR(blocker->position().x, -2.2f, 0.05f) << "the one in the way was shoved";
+            EXPECT_NEAR(blocker->position().y, 0, 0.05f);
+            world.destroyImmediate(blocker);
+        }
+        world.destroyImmediate(&e->object());
     }
 }
 
