@@ -11,7 +11,7 @@ namespace sb { class World; }
 struct AdRecord {
     std::string network;  // "AdMob", "Chartboost", "AppLovin", "Vela"
     std::string kind;     // "interstitial" or "rewardedVideo"
-    std::string place;    // the caller's place, or the offer that asked
+    std::string place;    // the caller's place, or the offer that asked ("HUD", "CoinRewardPanel")
     std::string result;   // "shown" or "not ready"
     double time = 0;      // real time since start-up, s
 

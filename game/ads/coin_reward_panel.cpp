@@ -51,7 +51,7 @@ void CoinRewardPanel::RewardCoinPack2() {
 void CoinRewardPanel::ShowRewardedAd() {
     sb::World& w = world();
     // The payment finds the active panel anew, so the callback holds no panel.
-    RewardedVideoFlow::Show(w, [&w](sb::VelaShowResult r) { RewardedVideoFlow::HandleShowResult(w, r); });
+    RewardedVideoFlow::Show(w, "CoinRewardPanel", [&w](sb::VelaShowResult r) { RewardedVideoFlow::HandleShowResult(w, r); });
 }
 
 void CoinRewardPanel::HandleShowResult(sb::VelaShowResult result) { RewardedVideoFlow::HandleShowResult(world(), result); }

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/ads/ad_config.h"
+#include "game/ads/ad_history.h"
 #include "game/ads/data_vo.h"
 
 namespace RewardedVideoFlow {
@@ -23,15 +24,23 @@ bool AppLovinReady(sb::World& world) {
     return n && n->applovin && n->applovin->isRewardedVideoReady();
 }
 
-bool Show(sb::World& world, std::function<void(sb::VelaShowResult)> onVelaResult) {
+void Record(sb::World& world, const char* network, const char* place) {
+    const bool shown = *network != 0;
+    AdHistory::of(world).add(world, shown ? network : "any", "rewardedVideo", place, shown);
+}
+
+bool Show(sb::World& world, const char* place, std::function<void(sb::VelaShowResult)> onVelaResult) {
     if (VelaReady(world)) {
         networks(world)->vela->show(kVelaPlacement, std::move(onVelaResult));
+        Record(world, "Vela", place);
         return true;
     }
     if (AppLovinReady(world)) {
         networks(world)->applovin->showRewardedVideo();
+        Record(world, "AppLovin", place);
         return true;
     }
+    Record(world, "", place);
     return false;
 }
 

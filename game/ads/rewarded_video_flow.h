@@ -17,7 +17,10 @@ bool AppLovinReady(sb::World& world);
 inline bool AnyReady(sb::World& world) { return VelaReady(world) || AppLovinReady(world); }
 
 // Starts the first ready video; false when none was. onVelaResult gets a Vela video's end.
-bool Show(sb::World& world, std::function<void(sb::VelaShowResult)> onVelaResult);
+// `place` names the offer in the advert history.
+bool Show(sb::World& world, const char* place, std::function<void(sb::VelaShowResult)> onVelaResult);
+// Notes a video asked for at `place` in the advert history; an empty network: none was ready.
+void Record(sb::World& world, const char* network, const char* place);
 
 // The shared handling of a Vela video's end: a finished one pays through Data_Vo.
 void HandleShowResult(sb::World& world, sb::VelaShowResult result);

@@ -129,7 +129,7 @@ void ShowAds_Vo::ShowVelaRewardedAd() {
 
 void ShowAds_Vo::ShowRewardedAd() {
     sb::World& w = world();
-    RewardedVideoFlow::Show(w, [&w](sb::VelaShowResult r) { RewardedVideoFlow::HandleShowResult(w, r); });
+    RewardedVideoFlow::Show(w, "ShowAds_Vo", [&w](sb::VelaShowResult r) { RewardedVideoFlow::HandleShowResult(w, r); });
 }
 
 void ShowAds_Vo::ShowVungle() { hidePanels(); }

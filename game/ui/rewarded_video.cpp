@@ -26,6 +26,7 @@ bool AppLovinReady(sb::World& world) { return RewardedVideoFlow::AppLovinReady(w
 
 bool ShowVela(sb::World& world, std::function<void(ShowResult)> onResult) {
     if (!VelaReady(world)) return false;
+    RewardedVideoFlow::Record(world, "Vela", "HUD");
     world.service<sb::AdNetworks>()->vela->show(RewardedVideoFlow::kVelaPlacement, [onResult](sb::VelaShowResult r) {
         if (onResult) onResult(fromVela(r));
     });
@@ -34,6 +35,7 @@ bool ShowVela(sb::World& world, std::function<void(ShowResult)> onResult) {
 
 bool ShowAppLovin(sb::World& world) {
     if (!AppLovinReady(world)) return false;
+    RewardedVideoFlow::Record(world, "AppLovin", "HUD");
     world.service<sb::AdNetworks>()->applovin->showRewardedVideo();
     return true;
 }

@@ -123,7 +123,8 @@ TEST_F(RewardedVideoTest, AVideoDuringALevelHealsInsteadOfPaying) {
     p.panel->currentReward = 1;  // a coin offer was open when the level started
     loaded();
     world.time().timeScale = 0;  // the offer pauses the game
-    ASSERT_TRUE(RewardedVideoFlow::Show(world, {}));
+    ASSERT_TRUE(RewardedVideoFlow::Show(world, "HUD", {}));
+    EXPECT_EQ(attempts(), std::vector<std::string>{"AppLovin:shown"});
     EXPECT_EQ(showing(), "AppLovin");
     watch();
     EXPECT_EQ(health->CurrentHp, 150);
