@@ -26,11 +26,12 @@ const char* placeName(AdsCallerVo::AdLocation l) {
     return "MainMenu";
 }
 
-sb::AdNetworks empty;
+// A world without networks answers as one whose networks are all missing.
+const sb::AdNetworks kNoNetworks{};
 
-sb::AdNetworks& nets(sb::World& w) {
+const sb::AdNetworks& nets(sb::World& w) {
     auto* n = w.service<sb::AdNetworks>();
-    return n ? *n : empty;
+    return n ? *n : kNoNetworks;
 }
 
 }  // namespace
@@ -170,7 +171,7 @@ void AdsCallerVo::ShowSelectionAd() {
 
 void AdsCallerVo::pauseNetworks(bool panel) {
     sb::World& w = world();
-    sb::AdNetworks& n = nets(w);
+    const sb::AdNetworks& n = nets(w);
     AdHistory& history = AdHistory::of(w);
     const char* place = placeName(adLocation);
     if (n.vela && n.vela->isReady()) {
