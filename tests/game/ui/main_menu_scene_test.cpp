@@ -8,11 +8,13 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/io/data_folder.h"
 #include "engine/online/app_services.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/ui/ui_manager.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -23,8 +25,10 @@ protected:
     sb::LogCapture log;
     sb::World world;
     std::vector<std::string> opened;
+    sb::test::TempFolder data;  // no promotion cache of the machine's own runs
 
     void SetUp() override {
+        sb::setDataFolder(data.str());
         sb::ui::UiSystem::of(world).setScreenSize({1280, 720});
         auto& app = world.setService(std::make_unique<sb::AppServices>(world));
         app.setLauncher([this](const std::vector<std::string>& argv, std::string&) {
@@ -32,6 +36,8 @@ protected:
             return true;
         });
     }
+
+    void TearDown() override { sb::setDataFolder({}); }
 
     void bringUp(const char* scene) {
         ASSERT_TRUE(sb::SceneManager::of(world).loadSceneNow(scene));
@@ -66,10 +72,10 @@ TEST_F(MainMenuScene, BringsTheInterfaceWithEveryKeptScreenHiddenAndItsButtonsRe
     EXPECT_FALSE(ui()->quitPanel->activeSelf());
 
     tap("MainMenu/Panel/Column/Rate");
-    tap("MainMenu/Panel/Column/MoreGames");
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("id="), std::string::npos) << opened[0];
-    EXPECT_EQ(opened[1], ui()->moreGamesLink);
+    // Nothing cached and no descriptor address shipped: nothing to promote, no button.
+    EXPECT_EQ(at("MainMenu/Panel/Column/MoreGames"), nullptr);
 
     tap("MainMenu/Panel/Column/Settings");
     ASSERT_TRUE(at("MainMenu/SettingsPanel"));
