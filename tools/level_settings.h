@@ -268,7 +268,9 @@ inline void build(Node& root, const LevelSpec& l, int seed) {
     }
     for (size_t p = 0; p < pits.size(); ++p) {
         if (!pits[p].plank) continue;
-        Node board = box(num("Plank", int(p)), {pits[p].x, 0.03f, 0.1f}, {pits[p].width + 1.2f, 0.08f, 1.3f}, plank);
+        // Deep enough that an enemy coming at the player from either side of it finds the boards
+        // under its feet instead of a drop (and stops there for good).
+        Node board = box(num("Plank", int(p)), {pits[p].x, 0.03f, 0.2f}, {pits[p].width + 1.2f, 0.08f, 3.6f}, plank);
         root.add(board.on("Environment").solid());
     }
     depthBounds(root, g);

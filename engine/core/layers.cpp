@@ -30,11 +30,11 @@ std::array<uint32_t, Layers::kCount>& matrix() {
     static std::array<uint32_t, Layers::kCount> rows = [] {
         std::array<uint32_t, Layers::kCount> r;
         r.fill(0xFFFFFFFFu);
-        // Fighters pass through one another: their own logic keeps them apart, and two bodies
-        // shoving each other throw one of them up over the other's capsule.
-        constexpr int player = 8, enemy = 9;
-        r[player] &= ~(1u << enemy);
-        r[enemy] &= ~(1u << player | 1u << enemy);
+        // Enemies pass through one another: their own logic keeps them apart, and two bodies
+        // shoving each other throw one of them up over the other's capsule. The player still
+        // bumps into them, so a fight is not walked through.
+        constexpr int enemy = 9;
+        r[enemy] &= ~(1u << enemy);
         return r;
     }();
     return rows;

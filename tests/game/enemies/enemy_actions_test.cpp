@@ -242,8 +242,8 @@ TEST_F(EnemyActionsTest, HitsTurnAndPushByTheInflictorAndLeaveTheEnemyAloneWitho
 }
 
 // Where a knocked-down enemy flies to: its highest point and where it comes to rest. Another
-// fighter standing in the flight path must change neither (the flight used to ride up over
-// the other's capsule and come down far off, or stay lying on its head).
+// enemy standing in the flight path must change neither (the flight used to ride up over the
+// other's capsule and come down far off, or stay lying on its head).
 struct Flight {
     float apex = 0;
     float restX = 0;
@@ -255,8 +255,8 @@ struct FlightBlocker {
     const char* layer;  // "" for none in the way
 };
 
-TEST_F(EnemyActionsTest, AKnockedDownEnemyFliesPastFightersInItsWay) {
-    const FlightBlocker blockers[] = {{"nothing in the way", ""}, {"an enemy", "Enemy"}, {"the player", "Player"}};
+TEST_F(EnemyActionsTest, AKnockedDownEnemyFliesPastEnemiesInItsWay) {
+    const FlightBlocker blockers[] = {{"nothing in the way", ""}, {"an enemy", "Enemy"}};
     makeTarget({20, 0, 4});
     sb::SceneObject* inflictor = world.create("Inflictor");
     inflictor->setPosition({2, 0, 0});
