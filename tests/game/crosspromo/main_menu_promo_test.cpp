@@ -5,23 +5,15 @@
 #include <stb/stb_image_write.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/core/log.h"
-#include "engine/core/scene_manager.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/io/data_folder.h"
 #include "engine/online/app_services.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
-#include "support/temp_folder.h"
+#include "support/menu_world.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 std::string png() {
     std::vector<uint8_t> px(8 * 8 * 4, 180);
@@ -31,21 +23,11 @@ std::string png() {
     return out;
 }
 
-class MainMenuPromo : public testing::Test {
+class MainMenuPromo : public sb::test::MenuWorld {
 protected:
-    sb::LogCapture log;
-    sb::test::TempFolder data;
-    sb::World world;
-    std::vector<std::string> opened;
-
     void SetUp() override {
-        sb::setDataFolder(data.str());
-        sb::ui::UiSystem::of(world).setScreenSize({1280, 720});
-        auto& app = world.setService(std::make_unique<sb::AppServices>(world));
-        app.setLauncher([this](const std::vector<std::string>& argv, std::string&) {
-            opened.push_back(argv.back());
-            return true;
-        });
+        MenuWorld::SetUp();
+        auto& app = sb::AppServices::of(world);
         // Two apps and the running one, cached by each of the three handlers.
         const std::string desc = R"({"Version": 1, "AppsList-Android": [
             {"AppTitle": "Tile Rush", "Id": "com.example.tiles", "IconUrl": "http://127.0.0.1:9/0.png"},
@@ -58,25 +40,10 @@ protected:
             for (int i = 0; i < 3; ++i) ASSERT_TRUE(sb::writeDataFile(prefix + std::to_string(i) + ".png", png(), error));
         }
     }
-    void TearDown() override { sb::setDataFolder({}); }
-
-    sb::SceneObject* at(const std::string& path) const { return world.find(path); }
-    void tap(const std::string& path) {
-        SCOPED_TRACE(path);
-        sb::SceneObject* button = at(path);
-        ASSERT_TRUE(button);
-        auto& interface = sb::ui::UiSystem::of(world);
-        interface.refreshLayout();
-        sb::Vec2 p = sb::ui::RectTransform::of(*button).outputBounds().center();
-        interface.eventSystem()->pointerDown(1, p);
-        interface.eventSystem()->pointerUp(1, p);
-        world.frame(kFrame);
-    }
 };
 
 TEST_F(MainMenuPromo, CachedAppsFillThePageTheTileAndTheWindow) {
-    ASSERT_TRUE(sb::SceneManager::of(world).loadSceneNow("00_MainMenu"));
-    world.runSeconds(1.0f, kFrame);
+    bringUp("00_MainMenu");
 
     // The tile shows one app (its card only when that app is not the running one).
     auto* tileIcon = at("MainMenu/PromoTile/Icon")->get<sb::ui::Image>();

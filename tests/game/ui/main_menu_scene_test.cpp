@@ -3,62 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
-#include "engine/core/world.h"
-#include "engine/io/data_folder.h"
-#include "engine/online/app_services.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
 #include "game/ui/ui_manager.h"
-#include "support/temp_folder.h"
+#include "support/menu_world.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class MainMenuScene : public testing::Test {
+class MainMenuScene : public sb::test::MenuWorld {
 protected:
-    sb::LogCapture log;
-    sb::World world;
-    std::vector<std::string> opened;
-    sb::test::TempFolder data;  // no promotion cache of the machine's own runs
-
-    void SetUp() override {
-        sb::setDataFolder(data.str());
-        sb::ui::UiSystem::of(world).setScreenSize({1280, 720});
-        auto& app = world.setService(std::make_unique<sb::AppServices>(world));
-        app.setLauncher([this](const std::vector<std::string>& argv, std::string&) {
-            opened.push_back(argv.back());
-            return true;
-        });
-    }
-
-    void TearDown() override { sb::setDataFolder({}); }
-
-    void bringUp(const char* scene) {
-        ASSERT_TRUE(sb::SceneManager::of(world).loadSceneNow(scene));
-        world.runSeconds(1.0f, kFrame);
-    }
     UIManager* ui() const { return world.findActive<UIManager>(); }
-    sb::SceneObject* at(const std::string& path) const { return world.find(path); }
-
-    void tap(const std::string& path) {
-        SCOPED_TRACE(path);
-        sb::SceneObject* button = at(path);
-        ASSERT_TRUE(button);
-        auto& interface = sb::ui::UiSystem::of(world);
-        interface.refreshLayout();
-        sb::ui::EventSystem* events = interface.eventSystem();
-        ASSERT_TRUE(events);
-        sb::Vec2 p = sb::ui::RectTransform::of(*button).outputBounds().center();
-        events->pointerDown(1, p);
-        events->pointerUp(1, p);
-        world.frame(kFrame);
-    }
 };
 
 TEST_F(MainMenuScene, BringsTheInterfaceWithEveryKeptScreenHiddenAndItsButtonsReachTheHandlers) {
