@@ -133,6 +133,18 @@ Node clouds(Looks& look, float y, float z, float width, float height) {
     return n;
 }
 
+// A far city, and its lit windows again just in front of it, unlit, so they still show
+// when the night darkens the city.
+struct FarCity {
+    Node city, lights;
+};
+FarCity farCity(Looks& look, float y, float z, float width, float height, float shade, const char* city, const char* lights) {
+    return {picture("FarCity", {kMid, y, z}, {width, height, 1},
+                    look("farCity", {rgba(shade, shade, shade), true, true, backdropPicture(city), width / 60}), -2),
+            picture("FarCityLights", {kMid, y, z + 0.1f}, {width, height, 1},
+                    look("farLights", {"#ffffff99", false, true, backdropPicture(lights), width / 60}), -1)};
+}
+
 Node follows(Node n) {
     n.with(component("ParallaxLayer"));
     return n;
@@ -198,11 +210,9 @@ Node street() {
     Node root = group("Street");
     const float farWidth = kSpan + 80;
     root.add(clouds(look, 19, -70, kSpan + 120, 22));
-    root.add(picture("FarCity", {kMid, 9, -48}, {farWidth, 24, 1},
-                     look("farCity", {rgba(0.85f, 0.85f, 0.85f), true, true, backdropPicture("StreetSkyline"), farWidth / 60}), -2));
-    // Its lit windows again, unlit, so they still show when the night darkens the city.
-    root.add(picture("FarCityLights", {kMid, 9, -47.9f}, {farWidth, 24, 1},
-                     look("farLights", {"#ffffff99", false, true, backdropPicture("StreetLights"), farWidth / 60}), -1));
+    FarCity far = farCity(look, 9, -48, farWidth, 24, 0.85f, "StreetSkyline", "StreetLights");
+    root.add(std::move(far.city));
+    root.add(std::move(far.lights));
     root.add(std::move(row));
     return root;
 }
@@ -258,10 +268,9 @@ Node rooftop() {
     Node root = group("Rooftop");
     const float farWidth = kSpan + 140;
     root.add(clouds(look, 17, -90, kSpan + 160, 30));
-    root.add(picture("FarCityLights", {kMid, -2, -69.9f}, {farWidth, 30, 1},
-                     look("farLights", {"#ffffff99", false, true, backdropPicture("RooftopLights"), farWidth / 60}), -1));
-    root.add(picture("FarCity", {kMid, -2, -70}, {farWidth, 30, 1},
-                     look("farCity", {rgba(0.78f, 0.78f, 0.78f), true, true, backdropPicture("RooftopCity"), farWidth / 60}), -2));
+    FarCity far = farCity(look, -2, -70, farWidth, 30, 0.78f, "RooftopCity", "RooftopLights");
+    root.add(std::move(far.lights));
+    root.add(std::move(far.city));
     // The neighbouring blocks below the roofs, with their water tanks.
     const char* walls[] = {"#7d8794", "#9a8f80", "#5f6b78", "#a4a9ad"};
     int i = 0;
