@@ -13,9 +13,8 @@
 #include "engine/core/world.h"
 #include "engine/io/data_folder.h"
 #include "engine/online/app_services.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "support/tap.h"
 #include "support/temp_folder.h"
 
 namespace sb::test {
@@ -51,13 +50,7 @@ protected:
         SCOPED_TRACE(path);
         sb::SceneObject* button = at(path);
         ASSERT_TRUE(button);
-        auto& interface = sb::ui::UiSystem::of(world);
-        interface.refreshLayout();
-        sb::ui::EventSystem* events = interface.eventSystem();
-        ASSERT_TRUE(events);
-        sb::Vec2 p = sb::ui::RectTransform::of(*button).outputBounds().center();
-        events->pointerDown(1, p);
-        events->pointerUp(1, p);
+        ASSERT_NO_FATAL_FAILURE(tapOn(world, *button));
         world.frame(kFrame);
     }
 };

@@ -21,14 +21,13 @@
 #include "engine/core/world.h"
 #include "engine/online/app_services.h"
 #include "engine/ui/button.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/frame/global_game_settings.h"
 #include "game/ui/hud_manager.h"
 #include "game/ui/ui_hud_health_bar.h"
 #include "game/ui/ui_manager.h"
+#include "support/tap.h"
 
 namespace {
 
@@ -97,13 +96,7 @@ protected:
         sb::SceneObject* button = at(path);
         ASSERT_TRUE(button);
         ASSERT_TRUE(button->activeInHierarchy());
-        auto& interface = sb::ui::UiSystem::of(world);
-        interface.refreshLayout();
-        sb::ui::EventSystem* events = interface.eventSystem();
-        ASSERT_TRUE(events);
-        sb::Vec2 p = sb::ui::RectTransform::of(*button).outputBounds().center();
-        events->pointerDown(1, p);
-        events->pointerUp(1, p);
+        sb::test::tapOn(world, *button);
     }
 };
 
