@@ -1,4 +1,5 @@
 #include "engine/platform/application.h"
+#include "game/ads/ad_config.h"
 #include "game/bootstrap/run_choices.h"
 #include "game/enemies/arena_choices.h"
 #include "game/ui/developer_mode.h"
@@ -6,6 +7,7 @@
 int main(int argc, char** argv) {
     return sb::runApplication(argc, argv, [](sb::World& world, const sb::RunChoices& c, std::string& error) {
         if (c.dev) startDeveloperMode(world);
+        if (c.noAds) AdConfig::of(world).adsEnabled = false;
         return takeRunChoices(world, c.level, c.player, error) &&
                takeArenaChoices(world, c.arenaEnemy, c.arenaEnemies, c.benchmark, error);
     });

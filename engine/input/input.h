@@ -61,6 +61,10 @@ public:
     // The escape key, which is the phone's back key.
     bool backPressed() const { return getKeyDown(Key::Escape); }
     bool anyKeyDown() const;
+    // Readers later in this frame no longer see the press (something on top took it).
+    void consumeKeyDown(Key k) {
+        if (valid(k)) down_[size_t(k)] = false;
+    }
 
     // "Joypad Left-Right" (right positive) or "Joypad Up-Down" (up positive), dead zone
     // applied and the rest rescaled to 0..1; an unknown name reads 0 and logs once.

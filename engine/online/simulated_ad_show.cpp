@@ -14,6 +14,8 @@ bool SimulatedAds::Impl::beginShow(const char* network, const SimulatedAdUnit& u
     p.kind = unit.rewarded ? AdPlaceholder::Kind::RewardedVideo : AdPlaceholder::Kind::Interstitial;
     p.location = std::move(location);
     p.remaining = unit.rewarded ? unit.seconds : 0;
+    p.length = p.remaining;
+    p.controlIn = std::max(0.0f, unit.controlAfter);
     p.canClose = !unit.rewarded && unit.controlAfter <= 0;
     p.canSkip = unit.rewarded && unit.controlAfter <= 0;
     self.placeholder_ = p;
@@ -36,6 +38,7 @@ void SimulatedAds::Impl::tick(float dt) {
     bool rewarded = p.kind == AdPlaceholder::Kind::RewardedVideo;
     p.canClose = !rewarded && offered;
     p.canSkip = rewarded && offered;
+    p.controlIn = std::max(0.0f, u.controlAfter - p.elapsed);
     if (rewarded) p.remaining = std::max(0.0f, u.seconds - p.elapsed);
     if (offered && u.end == SimulatedEnd::Skip) return finishShow(rewarded ? ShowEnd::Skipped : ShowEnd::Closed);
     if (offered && u.end == SimulatedEnd::Click) return finishShow(ShowEnd::Clicked);

@@ -25,6 +25,8 @@ struct AdPlaceholder {
     std::string location;      // Chartboost location or Vela placement; empty otherwise
     float elapsed = 0;         // real time on screen, s
     float remaining = 0;       // a video's countdown, s
+    float length = 0;          // a video's whole length, s
+    float controlIn = 0;       // until close / skip is offered, s
     bool canClose = false;     // an interstitial's close control is offered
     bool canSkip = false;      // a video's skip control is offered
 };

@@ -37,6 +37,7 @@ struct Options {
     std::optional<int> arenaEnemies; // how many enemies the arena makes
     std::optional<int> benchBrawl;   // time the brawl arena with this many enemies, print one line
     bool dev = false;                // developer mode (screenshots on the A key)
+    bool noAds = false;              // no adverts and no rewarded offers this run
 };
 
 // The brawl benchmark's frames: warm-up first, then the measured ones.

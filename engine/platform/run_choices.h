@@ -17,6 +17,7 @@ struct RunChoices {
     std::optional<int> arenaEnemies;
     bool benchmark = false;    // a timed run of the arena
     bool dev = false;          // developer mode: the developer's tools in every scene
+    bool noAds = false;        // adverts off
 };
 
 // False with `error` naming the option and what is wrong with its value.

@@ -13,6 +13,7 @@ public:
     bool showFPSCounter = false;  // the HUD's frame counter
     float MusicVolume = 0.7f;     // music volume factor, 0..1
     float SFXVolume = 0.9f;       // sound-effect volume factor, 0..1
+    bool adverts = true;          // false: no adverts and no rewarded-video offers
 
     template <class Visit> void fields(Visit& v) {
         v("timeScale", timeScale);
@@ -20,6 +21,7 @@ public:
         v("showFPSCounter", showFPSCounter);
         v("MusicVolume", MusicVolume);
         v("SFXVolume", SFXVolume);
+        v("adverts", adverts);
     }
 
     // The asset at "GameSettings", or null when it is missing or not a GameSettings.

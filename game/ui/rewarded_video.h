@@ -1,7 +1,7 @@
 #pragma once
-// Where the HUD asks the ad networks for a rewarded video and has one shown. The game
-// has no ad layer yet: no network ever has a video ready and nothing is ever shown, so
-// the health bar's offer never opens. These are the only places that will change.
+// Where the HUD asks the ad networks for a rewarded video and has one shown, through
+// the ad layer's flow: with adverts off, or no network filled, nothing is ready and
+// the health bar's offer never opens.
 #include <functional>
 
 namespace sb { class World; }

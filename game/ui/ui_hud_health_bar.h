@@ -10,10 +10,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/ads/reward_receiver.h"
 #include "game/frame/game_settings.h"
 #include "game/ui/rewarded_video.h"
 
-class UIHUDHealthBar : public sb::Component {
+class UIHUDHealthBar : public sb::Component, public LevelRewardReceiver {
 public:
     sb::Ref<sb::ui::Text> nameField;          // name of the unit shown
     sb::Ref<sb::ui::Image> playerPortrait;    // player's bar only
@@ -44,7 +45,8 @@ public:
     void WatchRewardedVide();
     void ShowRewardedAd();
     void HandleShowResult(ShowResult result);
-    void RewardUser();
+    void RewardUser() override;
+    bool TakesLevelReward() const override { return isPlayer; }
     void HideOnDestroy();
     void SetPlayerPortraitAndName();
 

@@ -81,7 +81,8 @@ TEST(LevelFightApp, ThePlayerWhoDoesNothingIsBeatenAndTheGameIsOver) {
     dir.write("weak/Characters/Player1.json",
               R"({"type": "template", "root": {"template": "Characters/Player1",
                   "overrides": {".": {"components": {"HealthSystem": {"MaxHp": 20, "CurrentHp": 20}}}}}})");
-    test::AppRun r = test::runApp("--headless --scene 01_Game --seed 2 --seconds 30 --data-dir " + dir.file("data") +
+    // Without adverts: the health bar's video offer would pause the fight below half health.
+    test::AppRun r = test::runApp("--headless --scene 01_Game --seed 2 --seconds 30 --no-ads --data-dir " + dir.file("data") +
                                   " --content " + dir.file("weak") + " --dump-state " + dir.file("end.json"));
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;

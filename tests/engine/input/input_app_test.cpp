@@ -69,7 +69,8 @@ TEST(InputApp, ScriptsPressInterfaceElementsByPath) {
                   "1.2 pointer up 1 at UI/HUD/PauseButton 0 -300\n", false}}) {
         SCOPED_TRACE(c.what);
         test::ScratchDir dir;
-        AppRun r = runApp("--headless --scene 01_Game --seed 1 --frames 120 --data-dir " + dir.file("data") +
+        // Without adverts: the pause menu's advert would cover the Resume button.
+        AppRun r = runApp("--headless --scene 01_Game --seed 1 --frames 120 --no-ads --data-dir " + dir.file("data") +
                           " --script " + dir.write("ui.txt", c.script) + " --dump-state-at 75:" + dir.file("at75.json") +
                           " --dump-state " + dir.file("end.json"));
         ASSERT_EQ(r.code, 0) << r.output;

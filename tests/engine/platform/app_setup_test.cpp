@@ -85,6 +85,44 @@ TEST_F(AppWorld, ThePlaceholderClosesByItsControlOrEscapeButNotByAPressElsewhere
     EXPECT_FALSE(ads().placeholder().showing);
 }
 
+// A key that closes the advert is taken by it: the menu beneath must not also go back.
+TEST_F(AppWorld, ThePlaceholderClosesByKeyboardOrPadAndTakesTheKey) {
+    for (Key k : {Key::Return, Key::Space, Key::Escape, Key::JoypadA, Key::JoypadB, Key::JoypadStart}) {
+        SCOPED_TRACE(keyName(k));
+        showInterstitial();
+        pending.push_back(DeviceEvent::keyDown(k));
+        world.frame(0.1f);
+        EXPECT_FALSE(ads().placeholder().showing);
+        EXPECT_FALSE(Input::of(world).getKeyDown(k));
+        pending.push_back(DeviceEvent::keyUp(k));
+        world.frame(0.1f);
+    }
+}
+
+TEST_F(AppWorld, AVideoIsSkippedOnlyOnPurpose) {
+    SimulatedAdUnit u;
+    u.loadSeconds = 0.05f;
+    u.rewarded = true;
+    u.seconds = 5;
+    u.controlAfter = 0.2f;
+    ads().config().velaPlacements = {{"rewardedVideo", u}};
+    VelaNetwork& vela = ads();
+    vela.initialize("game", false);
+    world.runFrames(3, 0.1f);
+    ASSERT_TRUE(vela.isReady("rewardedVideo"));
+    vela.show("rewardedVideo");
+    world.runFrames(4, 0.1f);
+    ASSERT_TRUE(ads().placeholder().canSkip);
+    for (Key k : {Key::Return, Key::JoypadA}) {
+        pending.push_back(DeviceEvent::keyDown(k));
+        world.frame(0.1f);
+        EXPECT_TRUE(ads().placeholder().showing) << keyName(k) << " does not throw the reward away";
+    }
+    pending.push_back(DeviceEvent::keyDown(Key::JoypadB));
+    world.frame(0.1f);
+    EXPECT_FALSE(ads().placeholder().showing);
+}
+
 TEST_F(AppWorld, ThePlaceholderCoversTheScreenWithItsControlAndBannersSitWhereAsked) {
     showInterstitial();
     Overlay o;

@@ -46,6 +46,8 @@ struct InterfaceContent : sbtest::TempContent {
     InterfaceContent(const std::string& ui, const std::string& shipped) {
         std::filesystem::copy(shipped + "/ui", file("ui"), std::filesystem::copy_options::recursive);
         std::filesystem::copy(shipped + "/Menus", file("Menus"), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(shipped + "/ads", file("ads"), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(shipped + "/platform", file("platform"), std::filesystem::copy_options::recursive);
         write("UI.json", ui);
         write("GameSettings.json", R"({"type": "GameSettings", "fields": {"timeScale": 0.8}})");
         write("build.json", R"({"scenes": ["Scenes/00_MainMenu", "Scenes/01_Game"]})");
