@@ -27,10 +27,12 @@ struct Span {
 inline Span groundOf(const LevelSpec& l) { return {kFloorStart, l.end - kFloorBeyond}; }
 
 // Invisible walls along the front and back of the play depth, tall enough that no jump clears them.
+// Not on "Environment": the fighters' wall tests look there, and a wall running beside a fighter
+// pressed against it would read as a wall ahead, so he could no longer walk along it.
 inline void depthBounds(Node& root, Span g) {
     for (auto [name, z] : {std::pair{"BoundaryBack", kBackZ}, std::pair{"BoundaryFront", kFrontZ}}) {
         Node b = group(name);
-        b.layer = "Environment";
+        b.layer = "Default";
         b.position = V3{g.centre(), 1.5f, z};
         b.scale = V3{g.length(), 3, 0.3f};
         b.collider = true;

@@ -117,3 +117,26 @@ TEST(StreetEnds, ThePlayerStopsBeforeWhatIsDrawnAcrossTheWayAtEitherEnd) {
 }
 
 }  // namespace
+
+// A fighter shoved against the front or back edge of the play depth still walks along
+// it: the edge runs beside him, it is not a wall ahead.
+TEST(StreetEnds, APlayerPressedAgainstTheEdgeOfTheDepthWalksAlongIt) {
+    for (sb::Key edge : {sb::Key::DownArrow, sb::Key::UpArrow}) {
+        SCOPED_TRACE(edge == sb::Key::DownArrow ? "front edge" : "back edge");
+        sb::World world;
+        inputtest::Feed& feed = inputtest::attachFeed(world);
+        sb::ActiveDevice::install(world, sb::InputDevice::Keyboard);
+        ASSERT_TRUE(sb::SceneManager::of(world).loadSceneNow("01_Game"));
+        world.frame(kFrame);
+        world.find("Level01_Street/Enemies")->setActive(false);
+        sb::SceneObject* player = world.findWithTag("Player").at(0);
+        feed.down(edge);  // walk into the edge and stay pressed against it
+        world.runSeconds(4.0f, kFrame);
+        const float z = player->position().z;
+        feed.down(sb::Key::RightArrow);
+        const float x = player->position().x;
+        world.runSeconds(1.0f, kFrame);
+        EXPECT_LT(player->position().x, x - 1.0f) << "stuck at z " << z;
+        EXPECT_NEAR(player->position().z, z, 0.05f);
+    }
+}
