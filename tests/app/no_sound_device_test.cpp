@@ -18,7 +18,8 @@ TEST(App, WithoutASoundDeviceAWindowedStartSaysSoInOneLine) {
     const std::string conf = dir.str() + "/asound.conf";
     std::ofstream(conf) << "# no devices\n";
     const std::string env = "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=" + conf + " ";
-    test::AppRun r = test::runProgram(env + test::appPath(), "--frames 2 --scene 01_Game --data-dir " + dir.str() + "/data");
+    // Without adverts: a slow run can see the banner's load event logged within its two frames.
+    test::AppRun r = test::runProgram(env + test::appPath(), "--frames 2 --no-ads --scene 01_Game --data-dir " + dir.str() + "/data");
     if (r.code == 3) GTEST_SKIP() << "no offscreen GL here: " << r.output;
     ASSERT_EQ(r.code, 0) << r.output;
 
