@@ -10,6 +10,8 @@
 
 namespace {
 
+// Without adverts: whether the screen's interstitial comes depends on a real ping, and
+// an advert up front takes the presses.
 // The shipped character screen played from outside: with 2600 coins the player moves
 // to Brick, takes the offer, buys him for 2500 and chooses him, with each input kind.
 struct PlayCase {
@@ -35,7 +37,7 @@ TEST(CharSelectionPlay, EachInputKindBuysAndChoosesACharacterOnTheShippedScreen)
         test::ScratchDir dir;
         dir.write("data/preferences.json", R"({"Coins": 2600})");
         dir.write("play.txt", c.script);
-        test::AppRun r = test::runApp("--headless --scene 02_CharacterSelection --frames 100 --input " +
+        test::AppRun r = test::runApp("--headless --no-ads --scene 02_CharacterSelection --frames 100 --input " +
                                       std::string(c.input) + " --script " + dir.file("play.txt") + " --data-dir " +
                                       dir.file("data") + " --dump-state " + dir.file("state.json"));
         ASSERT_EQ(r.code, 0) << r.output;
@@ -55,7 +57,7 @@ TEST(CharSelectionPlay, BackClosesThePanelThenLeavesForTheMainMenu) {
               "1.1 key down Return\n1.15 key up Return\n"    // no coins: the panel
               "1.4 key down Escape\n1.45 key up Escape\n"    // closes it
               "1.8 key down Escape\n1.85 key up Escape\n");  // leaves
-    test::AppRun r = test::runApp("--headless --scene 02_CharacterSelection --frames 200 --script " +
+    test::AppRun r = test::runApp("--headless --no-ads --scene 02_CharacterSelection --frames 200 --script " +
                                   dir.file("play.txt") + " --data-dir " + dir.file("data") + " --dump-state-at 80:" +
                                   dir.file("panel.json") + " --dump-state-at 100:" + dir.file("closed.json") +
                                   " --dump-state " + dir.file("end.json"));
