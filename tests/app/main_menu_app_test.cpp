@@ -21,7 +21,7 @@ TEST(MainMenuApp, EscapeOpensTheQuitQuestionAndASecondEscapeClosesIt) {
     std::string script = dir.write("esc.txt",
                                    "1.50 key down Escape\n1.55 key up Escape\n"
                                    "2.50 key down Escape\n2.55 key up Escape\n");
-    test::AppRun r = test::runApp("--headless --scene 00_MainMenu --data-dir " + dir.file("data") + " --script " +
+    test::AppRun r = test::runApp("--headless --no-ads --scene 00_MainMenu --data-dir " + dir.file("data") + " --script " +
                                   script + " --frames 170 --dump-state-at 120:" + dir.file("open.json") +
                                   " --dump-state " + dir.file("closed.json"));
     ASSERT_EQ(r.code, 0) << r.output;
