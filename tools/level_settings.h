@@ -24,7 +24,7 @@ struct Span {
     float length() const { return from - to; }
     float centre() const { return (from + to) / 2; }
 };
-inline Span groundOf(const LevelSpec& l) { return {kFloorStart, l.end - kFloorBeyond}; }
+inline Span groundOf(const LevelRow& l) { return {kFloorStart, l.end - kFloorBeyond}; }
 
 // Invisible walls along the front and back of the play depth, tall enough that no jump clears them.
 // Not on "Environment": the fighters' wall tests look there, and a wall running beside a fighter
@@ -71,7 +71,7 @@ constexpr float kTrafficZ = -7.3f;        // centre of the road the traffic driv
 constexpr float kTrafficSetBack = -7.0f;  // how far the backdrop's buildings stand back from it
 
 // The brick wall at the start with two drums before it, the road works at the far end.
-inline void ends(Node& root, const LevelSpec& l) {
+inline void ends(Node& root, const LevelRow& l) {
     root.add(crossWall("WallLeft", kStartWall, 3.2f, -5, 6, brick, brickCap, brickBase));
     root.add(crossWall("WallRight", l.end - 1.7f, 3.2f, -5, 6, brick, brickCap, brickBase));
     root.add(copyOf("Levels/Props/Cone", "Cone0", {l.end + 1.2f, 0, -2.8f}));
@@ -101,7 +101,7 @@ inline void promenade(Node& root, Span g) {
 // The road between two pavements, with its markings, lamps and street furniture; road
 // works close the far end. With traffic, the fight is on a wide pavement and the road with
 // the traffic runs behind it.
-inline void build(Node& root, const LevelSpec& l) {
+inline void build(Node& root, const LevelRow& l) {
     const Span g = groundOf(l);
     const float c = g.centre(), len = g.length();
     const bool road = !l.traffic;
@@ -163,7 +163,7 @@ constexpr float kEdge = -6.9f, kFront = 8.4f;  // z of the water's edge behind a
 // (the sea itself is the backdrop's); crane rails, clusters of container stacks with
 // gantry cranes over them and flood lights, with the sea between; a shed wall at the
 // start and a stack of containers across the way at the far end.
-inline void build(Node& root, const LevelSpec& l, int seed) {
+inline void build(Node& root, const LevelRow& l, int seed) {
     const Span g = groundOf(l);
     const float c = g.centre(), len = g.length();
     const float depth = kFront - kEdge, mid = (kFront + kEdge) / 2;
@@ -240,13 +240,13 @@ inline const Mat& wallOf(int building) {
 // Roofs of neighbouring buildings with gaps between them (pits: a kill box below each),
 // parapets at the back, the roof's clutter behind the play depth; a stair house at the
 // start and the higher wall of the next building at the far end.
-inline void build(Node& root, const LevelSpec& l, int seed) {
+inline void build(Node& root, const LevelRow& l, int seed) {
     const Span g = groundOf(l);
-    std::vector<PitSpec> pits = l.pits;
-    std::sort(pits.begin(), pits.end(), [](const PitSpec& a, const PitSpec& b) { return a.x > b.x; });
+    std::vector<PitEntry> pits = l.pits;
+    std::sort(pits.begin(), pits.end(), [](const PitEntry& a, const PitEntry& b) { return a.x > b.x; });
     std::vector<Span> roofs;
     float from = g.from;
-    for (const PitSpec& p : pits) {
+    for (const PitEntry& p : pits) {
         roofs.push_back({from, p.x + p.width / 2});
         from = p.x - p.width / 2;
     }
@@ -296,7 +296,7 @@ inline void build(Node& root, const LevelSpec& l, int seed) {
     for (float x = 2.5f; x > l.end + 2; ++i) {
         const int k = (i * 3 + seed) % 7;
         bool overPit = false;
-        for (const PitSpec& p : pits) overPit = overPit || std::fabs(x - p.x) < p.width / 2 + 1.4f;
+        for (const PitEntry& p : pits) overPit = overPit || std::fabs(x - p.x) < p.width / 2 + 1.4f;
         if (!overPit) {
             const std::string name = std::string(clutter[k]) + std::to_string(counts[k]++);
             root.add(copyOf(std::string("Levels/Props/Rooftop/") + clutter[k], name, {x, 0, -4.55f}));

@@ -10,29 +10,29 @@
 
 namespace lv {
 
-struct EnemySpec {
+struct EnemyEntry {
     std::string kind;     // a template under Characters/Enemies/
     bool behind = false;  // "<Kind": waits behind the player, on the side already walked
     bool tough = false;   // "Kind+": more health and a guard
 };
 
-struct WaveSpec {
+struct WaveEntry {
     float area = 0;  // x of the area collider that closes the wave's arena
-    std::vector<EnemySpec> enemies;
+    std::vector<EnemyEntry> enemies;
 };
 
-struct PropSpec {
+struct PropEntry {
     std::string kind;                // "Crate", "Barrel", "Dummy" or an item name (a pickup on the ground)
     float x = 0, z = 0;
     std::vector<std::string> drops;  // item names a crate or barrel may drop
 };
 
-struct PitSpec {
+struct PitEntry {
     float x = 0, width = 2;  // centre and width of a gap across the roofs
     bool plank = false;      // a plank across it, for those who do not jump
 };
 
-struct LevelSpec {
+struct LevelRow {
     std::string name;     // the template's name and file stem
     std::string setting;  // "Street", "Harbour" or "Rooftop"
     float end = -58.6f;   // x of what closes the far end of the level
@@ -41,14 +41,14 @@ struct LevelSpec {
     float lead = 6.5f;    // units from an arena's entrance to its first enemy ahead
     bool traffic = false;
     bool tilingRoad = false;
-    std::vector<WaveSpec> waves;
-    std::vector<PropSpec> props;
-    std::vector<PitSpec> pits;
+    std::vector<WaveEntry> waves;
+    std::vector<PropEntry> props;
+    std::vector<PitEntry> pits;
 };
 
 struct LevelTable {
     std::map<std::string, std::string> items;  // item name -> pickup template
-    std::vector<LevelSpec> levels;
+    std::vector<LevelRow> levels;
 };
 
 class TableReader {
@@ -117,8 +117,8 @@ private:
         return {};
     }
 
-    LevelSpec level(const sb::JsonValue& j, const LevelTable& t) {
-        LevelSpec l;
+    LevelRow level(const sb::JsonValue& j, const LevelTable& t) {
+        LevelRow l;
         static const char* const keys[] = {"name",    "setting",    "end",   "maxAttackers", "toughness", "lead",
                                            "traffic", "tilingRoad", "waves", "props",        "pits"};
         for (const std::string& k : j.keys()) {
@@ -145,7 +145,7 @@ private:
         float last = 1;
         for (size_t w = 0; w < waves.size(); ++w) {
             sb::JsonValue e = waves[w];
-            WaveSpec wave;
+            WaveEntry wave;
             if (!e.isArray() || e.size() < 2) {
                 fail(e.path(), "expected [area x, enemy, ...]");
                 continue;
@@ -156,7 +156,7 @@ private:
             last = wave.area;
             for (size_t i = 1; i < e.size(); ++i) {
                 std::string token = text(e[i]);
-                EnemySpec s;
+                EnemyEntry s;
                 if (!token.empty() && token.front() == '<') s.behind = true, token.erase(0, 1);
                 if (!token.empty() && token.back() == '+') s.tough = true, token.pop_back();
                 s.kind = token;
@@ -170,7 +170,7 @@ private:
         sb::JsonValue props = j["props"];
         for (size_t p = 0; p < props.size(); ++p) {
             sb::JsonValue e = props[p];
-            PropSpec prop;
+            PropEntry prop;
             if (!e.isArray() || e.size() < 3) {
                 fail(e.path(), "expected [kind, x, z, drop, ...]");
                 continue;
@@ -196,7 +196,7 @@ private:
         if (!pits.isNull() && (l.setting == "Street" || l.setting == "Harbour")) fail(pits.path(), "only rooftops have pits");
         for (size_t p = 0; p < pits.size(); ++p) {
             sb::JsonValue e = pits[p];
-            PitSpec pit;
+            PitEntry pit;
             if (!e.isArray() || e.size() < 2) {
                 fail(e.path(), "expected [x, width] or [x, width, \"plank\"]");
                 continue;

@@ -43,7 +43,7 @@ int baseHealth(const std::string& kind) {
 // Lanes of depth the enemies of a wave take in turn, so they do not stand in a file.
 constexpr float kLanes[] = {0.9f, -1.4f, 1.9f, -0.4f, -2.4f, 1.4f, -1.9f};
 
-Node enemy(const EnemySpec& e, const std::string& name, float x, float z, float toughness) {
+Node enemy(const EnemyEntry& e, const std::string& name, float x, float z, float toughness) {
     Node n = copyOf("Characters/Enemies/" + e.kind, name, {x, 0.05f, z});
     n.rotation = V3{0, e.behind ? -90.0f : 90.0f, 0};
     const float factor = toughness * (e.tough ? 1.35f : 1.0f);
@@ -69,19 +69,19 @@ Node enemy(const EnemySpec& e, const std::string& name, float x, float z, float 
 // Where each enemy of a wave stands: those ahead a few steps into the wave's arena,
 // those marked as behind on the side the player comes from.
 struct Placed {
-    const EnemySpec* spec;
+    const EnemyEntry* entry;
     std::string name;
     float x, z;
 };
-std::vector<std::vector<Placed>> placeEnemies(const LevelSpec& l) {
+std::vector<std::vector<Placed>> placeEnemies(const LevelRow& l) {
     std::vector<std::vector<Placed>> waves;
     int index = 0;
     for (size_t w = 0; w < l.waves.size(); ++w) {
-        const WaveSpec& wave = l.waves[w];
+        const WaveEntry& wave = l.waves[w];
         const float entrance = w == 0 ? 0 : l.waves[w - 1].area;
         int ahead = 0, behind = 0;
         auto& placed = waves.emplace_back();
-        for (const EnemySpec& e : wave.enemies) {
+        for (const EnemyEntry& e : wave.enemies) {
             const float x = e.behind ? std::min(entrance + 2.5f + 1.0f * float(behind++), 4.0f)
                                      : std::max(entrance - l.lead - 1.3f * float(ahead++), wave.area + 1.5f);
             placed.push_back({&e, e.kind + std::to_string(index), x, kLanes[size_t(index) % std::size(kLanes)]});
@@ -94,7 +94,7 @@ std::vector<std::vector<Placed>> placeEnemies(const LevelSpec& l) {
 // The level's fight: the wave system on the root, each wave's area collider (a wall on
 // the far side of its arena until the wave is cleared; only the first starts on) and
 // the enemies. Its own template, so a run can play a level empty.
-Node fight(const LevelSpec& l, const std::vector<std::vector<Placed>>& placed) {
+Node fight(const LevelRow& l, const std::vector<std::vector<Placed>>& placed) {
     Node root = group("Enemies");
     J waves = J::array();
     for (size_t w = 0; w < l.waves.size(); ++w) {
@@ -121,7 +121,7 @@ Node fight(const LevelSpec& l, const std::vector<std::vector<Placed>>& placed) {
         root.add(area);
     }
     for (const auto& wave : placed)
-        for (const Placed& p : wave) root.add(enemy(*p.spec, p.name, p.x, p.z, l.toughness));
+        for (const Placed& p : wave) root.add(enemy(*p.entry, p.name, p.x, p.z, l.toughness));
     return root;
 }
 
@@ -131,16 +131,16 @@ struct Output {
 };
 
 // A pit that reaches `x`, with `margin` units to spare on either side.
-const PitSpec* pitAt(const LevelSpec& l, float x, float margin) {
-    for (const PitSpec& p : l.pits)
+const PitEntry* pitAt(const LevelRow& l, float x, float margin) {
+    for (const PitEntry& p : l.pits)
         if (std::fabs(x - p.x) < p.width / 2 + margin) return &p;
     return nullptr;
 }
 
 // Crates, barrels, the dummy and items on the ground.
-void placeProps(Node& root, const LevelSpec& l, const LevelTable& t) {
+void placeProps(Node& root, const LevelRow& l, const LevelTable& t) {
     std::map<std::string, int> counts;
-    for (const PropSpec& p : l.props) {
+    for (const PropEntry& p : l.props) {
         const std::string name = (p.kind == "Dummy" ? std::string("TrainingDummy") : p.kind) +
                                  (p.kind == "Dummy" ? std::string() : std::to_string(counts[p.kind]++));
         if (p.kind == "Dummy") {
@@ -166,9 +166,9 @@ void placeProps(Node& root, const LevelSpec& l, const LevelTable& t) {
 }
 
 // A kill box under each pit: whoever falls in is gone, and a player starts the level again.
-void placeKillBoxes(Node& root, const LevelSpec& l) {
+void placeKillBoxes(Node& root, const LevelRow& l) {
     for (size_t i = 0; i < l.pits.size(); ++i) {
-        const PitSpec& p = l.pits[i];
+        const PitEntry& p = l.pits[i];
         Node box = group("KillBox" + std::to_string(i));
         box.position = V3{p.x, -3, -0.7f};
         box.collider = box.trigger = true;
@@ -181,7 +181,7 @@ void placeKillBoxes(Node& root, const LevelSpec& l) {
 }
 
 // What the table cannot see row by row: nothing may stand over a pit.
-void checkPits(const LevelSpec& l, const std::vector<std::vector<Placed>>& placed, Output& out) {
+void checkPits(const LevelRow& l, const std::vector<std::vector<Placed>>& placed, Output& out) {
     auto problem = [&](const std::string& what, float x) {
         out.problems.push_back("tools/levels.json: " + l.name + ": " + what + " would stand over the pit at x = " +
                                std::to_string(int(std::lround(pitAt(l, x, 1.2f)->x))));
@@ -191,11 +191,11 @@ void checkPits(const LevelSpec& l, const std::vector<std::vector<Placed>>& place
         for (const Placed& p : placed[w])
             if (pitAt(l, p.x, 1.2f)) problem(p.name + " of wave " + std::to_string(w + 1), p.x);
     }
-    for (const PropSpec& p : l.props)
+    for (const PropEntry& p : l.props)
         if (pitAt(l, p.x, 1.2f)) problem("the " + p.kind + " at x = " + std::to_string(int(std::lround(p.x))), p.x);
 }
 
-void buildLevel(const LevelSpec& l, int id, const LevelTable& t, Output& out) {
+void buildLevel(const LevelRow& l, int id, const LevelTable& t, Output& out) {
     Node root = group(l.name);
     // The camera stops where the far end's wall or barrier stands at the right edge of the
     // view. On a road that tiles ahead the floor is only laid 80 units at a time: the camera
@@ -245,7 +245,7 @@ int checkSceneLevels(const std::filesystem::path& dir, const LevelTable& t) {
             }
     }
     std::vector<std::string> wanted;
-    for (const LevelSpec& l : t.levels) wanted.push_back("Levels/" + l.name);
+    for (const LevelRow& l : t.levels) wanted.push_back("Levels/" + l.name);
     if (listed == wanted) return 0;
     std::fprintf(stderr, "make_levels: %s: GameManager's levels are not the %zu levels of the table, in its order\n",
                  scene.c_str(), wanted.size());

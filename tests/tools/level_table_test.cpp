@@ -25,7 +25,7 @@ TEST(LevelTable, ReadsARowWithItsWavesPropsAndPits) {
     const lv::LevelTable t = reader.read(table(kGood));
     ASSERT_EQ(reader.problems(), std::vector<std::string>{});
     ASSERT_EQ(t.levels.size(), 1u);
-    const lv::LevelSpec& l = t.levels[0];
+    const lv::LevelRow& l = t.levels[0];
     EXPECT_EQ(l.setting, "Rooftop");
     ASSERT_EQ(l.waves.size(), 2u);
     EXPECT_FLOAT_EQ(l.waves[1].area, -40);
