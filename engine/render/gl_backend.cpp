@@ -384,13 +384,15 @@ GLuint GlBackend::texture(const Texture* t) {
 }
 
 void GlBackend::flushReleased() {
-    for (uint64_t id : Mesh::takeReleased())
+    for (uint64_t id : Mesh::takeReleased()) {
+        shadow_.forgetMesh(id);
         if (auto it = meshes_.find(id); it != meshes_.end()) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
             meshes_.erase(it);
         }
+    }
     for (uint64_t id : Texture::takeReleased())
         if (auto it = textures_.find(id); it != textures_.end()) {
             glDeleteTextures(1, &it->second.id);
@@ -424,7 +426,7 @@ void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStat
     glUniform3f(loc(p, "uGround"), f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
     glUniform1f(loc(p, "uShadowStrength"), f.shadowStrength);
     glUniform1i(loc(p, "uTex"), 0);
-    shadow_.bindForScene(p, f.shadows, texture(nullptr));
+    shadow_.bindForScene(p, f.shadows);
 
     auto drawItem = [&](const RenderFrame::Item& item) {
         const Material& m = *item.material;
@@ -569,7 +571,7 @@ void GlBackend::renderTo(const RenderFrame& f, GLuint outFbo, int outW, int outH
     stats = {};
     flushReleased();
     if (f.shadows)
-        shadow_.draw(f, [this](const Mesh& m) {
+        shadow_.update(f, [this](const Mesh& m) {
             const GpuMesh& g = mesh(m);
             return detail::GlShadowMap::MeshBinding{g.vao, g.count};
         }, stats);
