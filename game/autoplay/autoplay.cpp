@@ -24,11 +24,12 @@ public:
     void poll(double now, sb::Input& input) override {
         const BotView view = BotView::see(world_);
         const bool ended = view.levelComplete || view.gameOver;
+        if (view.hasPlayer) health_ = view.health;
         if (ended && !ended_) {
-            char took[32];
-            std::snprintf(took, sizeof took, "%.1f", now - levelStart_);
+            char line[96];
+            std::snprintf(line, sizeof line, " after %.1f s, health %.0f %%", now - levelStart_, 100.0 * health_);
             sb::log("autoplay: level ", GlobalGameSettings::of(world_).currentLevelId,
-                    view.levelComplete ? " won" : " lost", " after ", took, " s");
+                    view.levelComplete ? " won" : " lost", line);
             --levelsLeft_;
             endedAt_ = now;
         }
@@ -49,6 +50,7 @@ private:
     int levelsLeft_;
     bool ended_ = false;
     double levelStart_ = 0, endedAt_ = 0;
+    float health_ = 1;  // the fighter's, when last seen
 };
 
 }  // namespace
