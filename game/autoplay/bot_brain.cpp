@@ -28,7 +28,7 @@ bool downed(UNITSTATE s) {
 }  // namespace
 
 BotIntent BotBrain::decide(const BotView& v, double now) {
-    if (v.levelComplete || v.gameOver) return endScreen(v, now);
+    if (v.levelComplete || v.gameOver || v.mainMenu || v.levelSelection) return endScreen(v, now);
     screenSince_ = -1;
     if (!v.hasPlayer || v.playerDead || v.paused) return {};
     if (v.health < lastHealth_ - 1e-4f) {
@@ -45,7 +45,11 @@ BotIntent BotBrain::endScreen(const BotView& v, double now) {
     // The screen counts the coins up first; then a button, again now and then until it goes.
     if (!keepPlaying_ || now - screenSince_ < 2.0 || now - lastClick_ < 2.0) return out;
     lastClick_ = now;
-    out.click = v.levelComplete ? "UI/LevelComplete/Panel/Column/Next" : "UI/GameOver/Panel/Column/Restart";
+    // Next Level while there is one, then from the main menu the first level again.
+    if (v.levelComplete) out.click = v.nextOffered ? kNextLevel : kHome;
+    else if (v.gameOver) out.click = kTryAgain;
+    else if (v.mainMenu) out.click = kPlay;
+    else out.click = kFirstLevelTile;
     return out;
 }
 

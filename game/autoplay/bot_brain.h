@@ -4,7 +4,8 @@
 // enemies on one side, closes in on the nearest and throws combos, takes up weapons,
 // goes for health when low, breaks the crates on its way and walks on toward -x (where
 // every level goes) when no enemy is left. To lose it walks into the enemies and never
-// strikes or guards. It keeps a little memory: when it last pressed what, how long it
+// strikes or guards. Between levels it takes Next Level (or, after the last level the
+// menus offer, Home, Play and the first level) and Try Again. It keeps a little memory: when it last pressed what, how long it
 // has not moved, when it last lost health.
 #include <vector>
 

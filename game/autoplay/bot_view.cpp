@@ -29,7 +29,10 @@ BotView BotView::see(const sb::World& world) {
     BotView v;
     v.paused = world.time().timeScale == 0;
     v.levelComplete = shown(world, "UI/LevelComplete");
+    v.nextOffered = shown(world, kNextLevel);
     v.gameOver = shown(world, "UI/GameOver");
+    v.mainMenu = shown(world, kPlay);
+    v.levelSelection = shown(world, kFirstLevelTile);
     // One walk over the scene a frame; the game holds a few thousand objects.
     world.forEachObject(
         [&](sb::SceneObject& o) {

@@ -22,6 +22,13 @@ struct SeenPit {
     float x = 0, halfWidth = 0;  // along world x
 };
 
+// The buttons the bot presses between levels.
+inline constexpr const char* kNextLevel = "UI/LevelComplete/Panel/Column/Next";
+inline constexpr const char* kHome = "UI/LevelComplete/Panel/Column/Home";
+inline constexpr const char* kTryAgain = "UI/GameOver/Panel/Column/Restart";
+inline constexpr const char* kPlay = "MainMenu/Panel/Column/Play";
+inline constexpr const char* kFirstLevelTile = "LevelSelection/Panel/Grid/Level1";
+
 struct BotView {
     bool hasPlayer = false;
     bool playerDead = false;
@@ -36,7 +43,10 @@ struct BotView {
     std::vector<sb::Vec3> breakables;
     std::vector<SeenPit> pits;
     bool levelComplete = false;  // the end screens
+    bool nextOffered = false;    // the level-complete screen's Next Level
     bool gameOver = false;
+    bool mainMenu = false;       // the menus on the way back into a level
+    bool levelSelection = false;
     bool paused = false;         // the game clock stands
 
     static BotView see(const sb::World& world);
