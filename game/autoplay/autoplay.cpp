@@ -1,5 +1,6 @@
 #include "game/autoplay/autoplay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -24,16 +25,23 @@ public:
     void poll(double now, sb::Input& input) override {
         const BotView view = BotView::see(world_);
         const bool ended = view.levelComplete || view.gameOver;
-        if (view.hasPlayer) health_ = view.health;
+        if (view.hasPlayer) {
+            health_ = view.health;
+            lowest_ = std::min(lowest_, view.health);
+        }
         if (ended && !ended_) {
             char line[96];
-            std::snprintf(line, sizeof line, " after %.1f s, health %.0f %%", now - levelStart_, 100.0 * health_);
+            std::snprintf(line, sizeof line, " after %.1f s, health %.0f %% (lowest %.0f %%)", now - levelStart_,
+                          100.0 * health_, 100.0 * lowest_);
             sb::log("autoplay: level ", GlobalGameSettings::of(world_).currentLevelId,
                     view.levelComplete ? " won" : " lost", line);
             --levelsLeft_;
             endedAt_ = now;
         }
-        if (!ended && ended_) levelStart_ = now;
+        if (!ended && ended_) {
+            levelStart_ = now;
+            lowest_ = 1;
+        }
         ended_ = ended;
         if (ended && levelsLeft_ <= 0) {
             if (now - endedAt_ >= kLastScreenTime) input.apply(sb::DeviceEvent::of(sb::DeviceEvent::Type::Quit));
@@ -50,7 +58,7 @@ private:
     int levelsLeft_;
     bool ended_ = false;
     double levelStart_ = 0, endedAt_ = 0;
-    float health_ = 1;  // the fighter's, when last seen
+    float health_ = 1, lowest_ = 1;  // the fighter's share, when last seen and lowest this level
 };
 
 }  // namespace
