@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/object_template.h"
 #include "engine/core/preferences.h"
+#include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "game/frame/input_manager.h"
 
@@ -93,4 +95,13 @@ void storeBinding(BindingList list, const InputControls& controls, size_t index)
 void forgetStoredBindings(BindingList list) {
     for (const std::string& key : storedKeysWith(std::string(kPrefix) + std::string(bindingListName(list)) + "."))
         sb::Preferences::get().deleteKey(key);
+}
+
+InputControls defaultBindings(BindingList list) {
+    auto tmpl = sb::Resources::load<sb::ObjectTemplate>("InputManager");
+    if (!tmpl) return {};
+    for (const sb::ProtoComponent& c : tmpl->root().components)
+        if (const auto* m = dynamic_cast<const InputManager*>(c.instance.get()))
+            return list == BindingList::Keyboard ? m->keyBoardControls : m->joypadControls;
+    return {};
 }

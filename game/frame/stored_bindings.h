@@ -17,5 +17,8 @@ void applyStoredBindings(sb::World& world, InputManager& manager);
 // Stores entry `index` of the list as it is now.
 void storeBinding(BindingList list, const InputControls& controls, size_t index);
 
+// The list as content gives it (the template "InputManager"); empty when it cannot load.
+InputControls defaultBindings(BindingList list);
+
 // Forgets every stored entry of the list: the next start plays with the defaults.
 void forgetStoredBindings(BindingList list);
