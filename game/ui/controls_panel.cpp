@@ -184,7 +184,9 @@ void ControlsPanel::update() {
     const sb::Input& input = sb::Input::of(world());
     if (holdUntilReleased_) {
         bool held = false;
-        for (int k = int(sb::Key::A); k < int(sb::Key::Count) && !held; ++k) held = input.getKey(sb::Key(k));
+        for (int k = int(sb::Key::A); k < int(sb::Key::Count) && !held; ++k)
+            held = input.getKey(sb::Key(k)) || input.getKeyUp(sb::Key(k));
+        // A frame with no key down and none let go: the manager would hear nothing of it.
         if (!held) {
             holdUntilReleased_ = false;
             if (InputManager* m = manager()) m->setSuspended(false);
