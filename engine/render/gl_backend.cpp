@@ -432,7 +432,7 @@ void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStat
     glUniform3f(loc(p, "uGround"), f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
     glUniform1f(loc(p, "uShadowStrength"), f.shadowStrength);
     glUniform1i(loc(p, "uTex"), 0);
-    shadow_.bindForScene(p, f.shadows);
+    shadow_.bindForScene(p, f.shadows, f.preset.wideShadowFilter);
 
     auto drawItem = [&](const RenderFrame::Item& item) {
         const Material& m = *item.material;

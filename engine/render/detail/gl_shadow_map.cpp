@@ -21,20 +21,29 @@ out vec4 oColor;
 void main() { oColor = vec4(1.0); }
 )";
 
-// Nine taps a texel apart, each a hardware 2x2 depth compare blended bilinearly, so the
-// edge fades over about three texels. The bias grows with the slope to the light (the
-// depth a texel spans there), which keeps sloped lit faces free of acne without lifting
-// shadows off the ground under upright ones.
+// Hardware depth compares, each a 2x2 compare blended bilinearly: four taps a texel off
+// the point diagonally cover the 4x4 texels around it; with uShadowWide, nine taps a
+// texel apart cover the same texels with more weight levels, for High's smoother edge. The bias grows with the slope to the light (the depth a texel spans there),
+// which keeps sloped lit faces free of acne without lifting shadows off the ground
+// under upright ones.
 const char* kSampling = R"(
 uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 uniform vec2 uShadowBias;  // constant, per unit of slope; in depth
+uniform float uShadowWide;
 float lightVisible(vec4 lightPos, vec3 n, vec3 toLight) {
     vec3 p = lightPos.xyz / lightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float c = clamp(dot(n, toLight), 0.05, 1.0);
     float slope = min(sqrt(1.0 - c * c) / c, 8.0);
     float ref = p.z - (uShadowBias.x + uShadowBias.y * slope);
+    if (uShadowWide < 0.5) {
+        vec2 h = uShadowTexel;
+        return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), ref)) +
+                       texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), ref)) +
+                       texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), ref)) +
+                       texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), ref)));
+    }
     float lit = 0.0;
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)
@@ -197,7 +206,7 @@ void GlShadowMap::draw(const MeshLookup& mesh, RenderStats& stats) {
     glCullFace(GL_BACK);
 }
 
-void GlShadowMap::bindForScene(GLuint program, bool shadows) {
+void GlShadowMap::bindForScene(GLuint program, bool shadows, bool wide) {
     glUniformMatrix4fv(glGetUniformLocation(program, "uLightViewProj"), 1, GL_FALSE, lightMatrix_.m);
     glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
@@ -205,6 +214,7 @@ void GlShadowMap::bindForScene(GLuint program, bool shadows) {
     if (shadows && size_ > 0) {
         float texel = 1.0f / float(size_);
         glUniform2f(glGetUniformLocation(program, "uShadowTexel"), texel, texel);
+        glUniform1f(glGetUniformLocation(program, "uShadowWide"), wide ? 1.0f : 0.0f);
         // Depth runs over 2 d - near units; a texel is (1 + 2 step) d / size units across.
         float depthPerUnit = 1.0f / (2.0f * distance_ - kNear);
         float texelUnits = distance_ * (1 + 2 * kStep) * texel;

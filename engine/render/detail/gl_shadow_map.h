@@ -57,7 +57,8 @@ public:
     static const char* samplingSource();
     // Sets `program`'s light matrix and map uniforms and binds the map to texture unit 1
     // (a lit stand-in when shadows are off); leaves unit 0 active. `program` is in use.
-    void bindForScene(GLuint program, bool shadows);
+    // `wide` filters over more texels.
+    void bindForScene(GLuint program, bool shadows, bool wide);
 
     // Drops what is kept about a mesh that no longer exists.
     void forgetMesh(uint64_t id) { bounds_.erase(id); }
