@@ -31,7 +31,9 @@ uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 uniform vec2 uShadowBias;  // constant, per unit of slope; in depth
 uniform float uShadowWide;
+uniform float uShadowAny;  // the map holds a caster
 float lightVisible(vec4 lightPos, vec3 n, vec3 toLight) {
+    if (uShadowAny < 0.5) return 1.0;
     vec3 p = lightPos.xyz / lightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float c = clamp(dot(n, toLight), 0.05, 1.0);
@@ -215,6 +217,8 @@ void GlShadowMap::bindForScene(GLuint program, bool shadows, bool wide) {
         float texel = 1.0f / float(size_);
         glUniform2f(glGetUniformLocation(program, "uShadowTexel"), texel, texel);
         glUniform1f(glGetUniformLocation(program, "uShadowWide"), wide ? 1.0f : 0.0f);
+        // An empty map shadows nothing: not sampled at all (the brawl's crowd casts none).
+        glUniform1f(glGetUniformLocation(program, "uShadowAny"), casters_.empty() ? 0.0f : 1.0f);
         // Depth runs over 2 d - near units; a texel is (1 + 2 step) d / size units across.
         float depthPerUnit = 1.0f / (2.0f * distance_ - kNear);
         float texelUnits = distance_ * (1 + 2 * kStep) * texel;
