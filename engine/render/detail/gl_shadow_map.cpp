@@ -21,36 +21,29 @@ out vec4 oColor;
 void main() { oColor = vec4(1.0); }
 )";
 
-// Hardware depth compares, each a 2x2 compare blended bilinearly: four taps a texel off
-// the point diagonally cover the 4x4 texels around it; with uShadowWide, nine taps a
-// texel apart cover the same texels with more weight levels, for High's smoother edge. The bias grows with the slope to the light (the depth a texel spans there),
-// which keeps sloped lit faces free of acne without lifting shadows off the ground
-// under upright ones.
+// Hardware depth compares, each a 2x2 compare blended bilinearly: Medium's four lookups a
+// texel off the point diagonally cover the 4x4 texels around it, High's nine a texel
+// apart cover the same with more weight levels. The count and offsets are uniforms, not
+// branches: the software rasteriser runs every side of a branch, so only a loop whose
+// length is set per frame skips work (none at all while the map is empty). The bias
+// grows with the slope to the light (the depth a texel spans there), which keeps sloped
+// lit faces free of acne without lifting shadows off the ground under upright ones.
 const char* kSampling = R"(
 uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 uniform vec2 uShadowBias;  // constant, per unit of slope; in depth
-uniform float uShadowWide;
-uniform float uShadowAny;  // the map holds a caster
+uniform int uShadowTaps;   // 0 while the map holds no caster
+uniform vec2 uShadowOffsets[9];  // texels
 float lightVisible(vec4 lightPos, vec3 n, vec3 toLight) {
-    if (uShadowAny < 0.5) return 1.0;
     vec3 p = lightPos.xyz / lightPos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    if (uShadowTaps == 0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float c = clamp(dot(n, toLight), 0.05, 1.0);
     float slope = min(sqrt(1.0 - c * c) / c, 8.0);
     float ref = p.z - (uShadowBias.x + uShadowBias.y * slope);
-    if (uShadowWide < 0.5) {
-        vec2 h = uShadowTexel;
-        return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), ref)) +
-                       texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), ref)) +
-                       texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), ref)) +
-                       texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), ref)));
-    }
     float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, ref));
-    return lit / 9.0;
+    for (int i = 0; i < uShadowTaps; ++i)
+        lit += texture(uShadowMap, vec3(p.xy + uShadowOffsets[i] * uShadowTexel, ref));
+    return lit / float(uShadowTaps);
 }
 )";
 
@@ -213,12 +206,15 @@ void GlShadowMap::bindForScene(GLuint program, bool shadows, bool wide) {
     glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows && depth_ ? depth_ : standIn_);
-    if (shadows && size_ > 0) {
+    // No lookups at all without shadows or while the map is empty.
+    const int taps = !shadows || size_ == 0 || casters_.empty() ? 0 : wide ? 9 : 4;
+    glUniform1i(glGetUniformLocation(program, "uShadowTaps"), taps);
+    if (taps > 0) {
         float texel = 1.0f / float(size_);
         glUniform2f(glGetUniformLocation(program, "uShadowTexel"), texel, texel);
-        glUniform1f(glGetUniformLocation(program, "uShadowWide"), wide ? 1.0f : 0.0f);
-        // An empty map shadows nothing: not sampled at all (the brawl's crowd casts none).
-        glUniform1f(glGetUniformLocation(program, "uShadowAny"), casters_.empty() ? 0.0f : 1.0f);
+        static const float kNarrow[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        static const float kWide[] = {-1, -1, 0, -1, 1, -1, -1, 0, 0, 0, 1, 0, -1, 1, 0, 1, 1, 1};
+        glUniform2fv(glGetUniformLocation(program, "uShadowOffsets"), taps, wide ? kWide : kNarrow);
         // Depth runs over 2 d - near units; a texel is (1 + 2 step) d / size units across.
         float depthPerUnit = 1.0f / (2.0f * distance_ - kNear);
         float texelUnits = distance_ * (1 + 2 * kStep) * texel;
