@@ -86,6 +86,7 @@ int runFrameLoop(World& world, const Options& o) {
         WindowSettings ws;
         ws.width = o.windowWidth;
         ws.height = o.windowHeight;
+        ws.openGlEs = o.gles;
         std::string error;
         window = Window::open(ws, error);
         if (!window || !window->attach(world, error)) {
