@@ -39,6 +39,8 @@ struct Options {
     bool dev = false;                // developer mode (screenshots on the A key)
     bool noAds = false;              // no adverts and no rewarded offers this run
     bool gles = false;               // the window's context is OpenGL ES 3.0, as on phones
+    std::optional<std::string> autoplay;  // a bot plays: "" or "win", "lose" (checked by the game)
+    int autoplayLevels = 1;          // levels the bot plays before it closes the game
 };
 
 // The brawl benchmark's frames: warm-up first, then the measured ones.
