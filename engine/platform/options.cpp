@@ -52,6 +52,9 @@ std::string usageText() {
            "  --window WxH        window size in pixels (default 1280x720)\n"
            "  --screenshot FILE   save a PNG after the last frame (--frames N), then exit\n"
            "  --screenshot-scale N  the screenshot at N times the window's resolution\n"
+           "  --screenshot-frames A:B:DIR  save frames A to B as DIR/frame_NNNNN.png; the clock steps\n"
+           "                      at the target rate, so runs repeat frame for frame\n"
+           "  --stats             print the frame's phases (ms) and the renderer's counts once a second\n"
            "  --script FILE       play an input script as device input\n"
            "  --record FILE       write the session's device input as an input script\n"
            "  --scene NAME        start in the named scene instead of build index 0\n"
@@ -91,6 +94,19 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.dev = true;
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--screenshot-frames") {
+            if (auto v = value("A:B:DIR")) {
+                auto c1 = v->find(':');
+                auto c2 = c1 == std::string::npos ? c1 : v->find(':', c1 + 1);
+                long from = 0, to = 0;
+                if (c2 != std::string::npos && parseNumber(v->substr(0, c1), from) &&
+                    parseNumber(v->substr(c1 + 1, c2 - c1 - 1), to) && from >= 1 && to >= from && c2 + 1 < v->size())
+                    o.screenshotFrames = FrameShots{from, to, v->substr(c2 + 1)};
+                else
+                    r.errors.push_back("--screenshot-frames expects A:B:DIR with frames 1 <= A <= B, got '" + *v + "'");
+            }
         } else if (a == "--frames") {
             if (auto v = value("a number of frames")) {
                 long n = 0;
@@ -226,6 +242,8 @@ std::vector<std::string> checkOptionPaths(const Options& o) {
     output("--dump-state", o.dumpStateFile);
     output("--screenshot", o.screenshot);
     for (const FrameDump& d : o.dumpStateAt) output("--dump-state-at", d.file);
+    if (o.screenshotFrames && !fs::is_directory(o.screenshotFrames->dir, ec))
+        errors.push_back("--screenshot-frames: " + o.screenshotFrames->dir + ": is not a folder");
     if (!o.dataDir.empty() && fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
         errors.push_back("--data-dir: " + o.dataDir + ": is a file, not a folder");
     return errors;

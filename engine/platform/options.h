@@ -12,6 +12,12 @@ struct FrameDump {
     std::string file;
 };
 
+// A screenshot of every frame from `from` to `to` (counted from 1) into a folder.
+struct FrameShots {
+    long from = 0, to = 0;
+    std::string dir;
+};
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -38,6 +44,8 @@ struct Options {
     std::optional<int> benchBrawl;   // time the brawl arena with this many enemies, print one line
     bool dev = false;                // developer mode (screenshots on the A key)
     bool noAds = false;              // no adverts and no rewarded offers this run
+    bool stats = false;              // print the frame's phases and the renderer's counts once a second
+    std::optional<FrameShots> screenshotFrames;  // a PNG per frame; the clock steps at the target rate
 };
 
 // The brawl benchmark's frames: warm-up first, then the measured ones.

@@ -47,14 +47,20 @@ TEST(ArenaApp, TheBenchmarkPrintsOneLineOfItsMeasuredSteps) {
     size_t at = r.output.find("BRAWL ");
     ASSERT_NE(at, std::string::npos) << r.output;
     std::string line = r.output.substr(at, r.output.find('\n', at) - at);
-    double mean = 0, p95 = 0;
+    double mean = 0, p95 = 0, median = 0, p99 = 0;
     char tail = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "BRAWL mode=headless n=5 steps=600 step_mean_us=%lf step_p95_us=%lf%c", &mean, &p95, &tail), 2)
+    ASSERT_EQ(std::sscanf(line.c_str(),
+                          "BRAWL mode=headless n=5 steps=600 step_mean_us=%lf step_p95_us=%lf step_median_us=%lf "
+                          "step_p99_us=%lf%c",
+                          &mean, &p95, &median, &p99, &tail),
+              4)
         << line;
     // Only that they were measured: a loaded machine's outliers can put the mean anywhere
-    // against the 95th percentile.
+    // against the percentiles, which are ranks of one sorted series.
     EXPECT_GT(mean, 0);
-    EXPECT_GT(p95, 0);
+    EXPECT_GT(median, 0);
+    EXPECT_LE(median, p95);
+    EXPECT_LE(p95, p99);
     EXPECT_EQ(r.output.find("BRAWL", at + 6), std::string::npos) << "one line only";
 }
 
