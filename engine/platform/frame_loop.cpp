@@ -37,7 +37,8 @@ void printBrawlLine(const Options& o, const FrameTimer& timer) {
     FrameTimes t = timer.times();
     const char* unit = o.headless ? "step" : "frame";
     std::printf("BRAWL mode=%s n=%d %ss=%d %s_mean_us=%.1f %s_p95_us=%.1f %s_median_us=%.1f %s_p99_us=%.1f\n",
-                o.headless ? "headless" : "rendered", *o.benchBrawl, unit, t.count, unit, t.meanUs, unit, t.p95Us, unit,
+                o.headless ? (o.brawlPlayer ? "headless-fight" : "headless") : (o.brawlPlayer ? "rendered-fight" : "rendered"),
+                *o.benchBrawl, unit, t.count, unit, t.meanUs, unit, t.p95Us, unit,
                 t.medianUs, unit, t.p99Us);
     std::fflush(stdout);
 }

@@ -23,17 +23,20 @@ bool parseNumber(const std::string& text, T& out) {
 // frames of its own.
 void checkArenaOptions(ParseResult& r) {
     Options& o = r.options;
+    const bool arenaScene = o.scene == "Arena" || o.scene == "ArenaFight";
+    if (o.brawlPlayer && !o.benchBrawl) r.errors.push_back("--brawl-player is for --bench-brawl only; add --bench-brawl N");
     if (o.benchBrawl) {
-        if (!o.scene.empty() && o.scene != "Arena")
+        if (!o.scene.empty() && !arenaScene)
             r.errors.push_back("--bench-brawl runs the Arena scene, not '" + o.scene + "'; drop --scene");
         if (o.arenaEnemies) r.errors.push_back("--bench-brawl N gives the number of enemies; drop --arena-enemies");
         if (o.frames || o.seconds)
             r.errors.push_back("--bench-brawl runs " + std::to_string(kBrawlWarmUpFrames + kBrawlMeasuredFrames) +
                                " frames of its own; drop --frames and --seconds");
-        o.scene = "Arena";
+        o.scene = o.brawlPlayer || o.scene == "ArenaFight" ? "ArenaFight" : "Arena";
+        if (o.brawlPlayer) o.noAds = true;  // a timed run shows no adverts
         o.arenaEnemies = o.benchBrawl;
         o.frames = kBrawlWarmUpFrames + kBrawlMeasuredFrames;
-    } else if ((!o.arenaEnemy.empty() || o.arenaEnemies) && o.scene != "Arena") {
+    } else if ((!o.arenaEnemy.empty() || o.arenaEnemies) && !arenaScene) {
         r.errors.push_back(std::string(o.arenaEnemies ? "--arena-enemies" : "--arena-enemy") +
                            " is for the Arena scene only; add --scene Arena");
     }
@@ -71,7 +74,9 @@ std::string usageText() {
            "  --arena-enemy NAME  the Arena scene's enemies are Characters/Enemies/NAME\n"
            "  --arena-enemies N   the Arena scene makes N enemies (0 to 2000)\n"
            "  --bench-brawl N     time the Arena with N enemies (--headless: the fixed step without\n"
-           "                      drawing; else the whole drawn frame), print one BRAWL line, exit\n";
+           "                      drawing; else the whole drawn frame), print one BRAWL line, exit\n"
+           "  --brawl-player      with --bench-brawl: the ArenaFight scene, a player with the HUD\n"
+           "                      fighting the crowd by script, the crowd striking back\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -94,6 +99,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.dev = true;
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--brawl-player") {
+            o.brawlPlayer = true;
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--screenshot-frames") {

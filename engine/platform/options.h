@@ -42,6 +42,7 @@ struct Options {
     std::string arenaEnemy;          // the arena's enemy (a template under Characters/Enemies/)
     std::optional<int> arenaEnemies; // how many enemies the arena makes
     std::optional<int> benchBrawl;   // time the brawl arena with this many enemies, print one line
+    bool brawlPlayer = false;        // --bench-brawl in the ArenaFight scene: a player fights the crowd
     bool dev = false;                // developer mode (screenshots on the A key)
     bool noAds = false;              // no adverts and no rewarded offers this run
     bool stats = false;              // print the frame's phases and the renderer's counts once a second
