@@ -47,6 +47,8 @@ struct Options {
     bool noAds = false;              // no adverts and no rewarded offers this run
     bool stats = false;              // print the frame's phases and the renderer's counts once a second
     std::optional<FrameShots> screenshotFrames;  // a PNG per frame; the clock steps at the target rate
+    std::optional<std::string> autoplay;  // a bot plays: "" or "win", "lose" (checked by the game)
+    int autoplayLevels = 1;          // levels the bot plays before it closes the game
 };
 
 // The brawl benchmark's frames: warm-up first, then the measured ones.
