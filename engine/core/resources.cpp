@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/asset_loaders.h"
+#include "engine/core/load_timing.h"
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
 #include "engine/core/scene_manager.h"
@@ -87,7 +88,11 @@ std::shared_ptr<Asset> loadFile(const std::string& file, std::string_view path) 
     const AssetLoader* loader = findAssetLoader(file);
     if (!loader) return nullptr;
     std::string error;
-    std::shared_ptr<Asset> a = (*loader)(file, error);
+    std::shared_ptr<Asset> a;
+    {
+        LoadSpan span(LoadWork::ContentParse);
+        a = (*loader)(file, error);
+    }
     if (!a) {
         c.byFile.erase(file);  // a loader may have published it before failing
         c.failed[file] = true;

@@ -5,6 +5,7 @@
 
 #include "engine/core/asset_loaders.h"
 #include "engine/core/detail/field_json.h"
+#include "engine/core/load_timing.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
@@ -112,6 +113,7 @@ bool SceneManager::loadSceneNow(int buildIndex) {
 }
 
 bool SceneManager::apply(int index) {
+    load_timing::noteSceneLoad();
     const auto& entry = buildList_.scenes[size_t(index)];
     auto scene = Resources::load<SceneAsset>(entry.path);
     if (!scene) {
@@ -121,8 +123,11 @@ bool SceneManager::apply(int index) {
     // Unload first, so the new scene's objects never meet the old ones.
     // Safe references: an onDestroy may destroy other roots at once.
     std::vector<ObjectRef> roots(world_.roots().begin(), world_.roots().end());
-    for (const ObjectRef& r : roots)
-        if (r && !r->keepOnSceneLoad()) world_.destroyImmediate(r.get());
+    {
+        LoadSpan span(LoadWork::SceneUnload);
+        for (const ObjectRef& r : roots)
+            if (r && !r->keepOnSceneLoad()) world_.destroyImmediate(r.get());
+    }
     activeName_ = entry.name;
     activeIndex_ = index;
     settings_ = scene->settings;

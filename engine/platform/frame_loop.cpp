@@ -12,6 +12,7 @@
 #include "engine/input/input_script.h"
 #include "engine/online/app_services.h"
 #include "engine/platform/frame_timer.h"
+#include "engine/platform/startup_report.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/element_point.h"
@@ -81,6 +82,7 @@ int runFrameLoop(World& world, const Options& o) {
         recorder->attach(input);
     }
 
+    StartupReport* report = StartupReport::find(world);
     std::unique_ptr<Window> window;
     if (!o.headless) {
         WindowSettings ws;
@@ -88,10 +90,12 @@ int runFrameLoop(World& world, const Options& o) {
         ws.height = o.windowHeight;
         std::string error;
         window = Window::open(ws, error);
+        if (window && report) report->stageDone(StartupStage::Window);
         if (!window || !window->attach(world, error)) {
             std::fprintf(stderr, "sidebrawl: %s\n", error.c_str());
             return 3;
         }
+        if (report) report->stageDone(StartupStage::GlAndShaders);
     }
 
     Options run = o;
@@ -128,7 +132,10 @@ int runFrameLoop(World& world, const Options& o) {
         }
         for (const FrameDump& d : run.dumpStateAt)
             if (d.frame == frames && !writeStateDump(world, d.file)) return 5;
-        if (!window) continue;
+        if (!window) {
+            if (report) report->frameDone(world);
+            continue;
+        }
         if (!run.screenshot.empty() && done(world, run, frames, input)) {
             std::string error;
             if (!renderer.captureToFile(run.screenshot, run.screenshotScale, error)) {
@@ -138,6 +145,7 @@ int runFrameLoop(World& world, const Options& o) {
             log("Screenshot saved: ", run.screenshot);
         }
         window->swap();
+        if (report) report->frameDone(world);
         if (timer) {
             timer->frameEnds();
             continue;

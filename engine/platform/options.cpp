@@ -65,6 +65,7 @@ std::string usageText() {
            "  --remote-config FILE  take the remote configuration values from a JSON file\n"
            "  --dev               developer mode: the A key saves a screenshot (<n>.png in the data folder)\n"
            "  --no-ads            no adverts and no rewarded-video offers this run\n"
+           "  --startup-report    print STARTUP and SCENELOAD lines: where start-up and scene loads spend their time\n"
            "  --arena-enemy NAME  the Arena scene's enemies are Characters/Enemies/NAME\n"
            "  --arena-enemies N   the Arena scene makes N enemies (0 to 2000)\n"
            "  --bench-brawl N     time the Arena with N enemies (--headless: the fixed step without\n"
@@ -91,6 +92,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.dev = true;
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--startup-report") {
+            o.startupReport = true;
         } else if (a == "--frames") {
             if (auto v = value("a number of frames")) {
                 long n = 0;
