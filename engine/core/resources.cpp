@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/asset_loaders.h"
+#include "engine/core/detail/field_json.h"
+#include "engine/core/lazy_asset_ref.h"
 #include "engine/core/load_timing.h"
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
@@ -133,6 +135,31 @@ std::shared_ptr<Asset> Resources::load(std::string_view path) { return loadFile(
 
 std::shared_ptr<Asset> Resources::loadShipped(std::string_view path) {
     return validPath(path) ? loadFile(fileIn(contentDir(), path), path) : nullptr;
+}
+
+namespace {
+bool deferLazy = true;
+}  // namespace
+
+void Resources::setDeferLazyReferences(bool on) { deferLazy = on; }
+bool Resources::deferLazyReferences() { return deferLazy; }
+
+Asset* loadDeferred(const AssetRefBase& ref) {
+    if (!ref.deferred) return ref.asset.get();
+    const DeferredLoad& d = *ref.deferred;
+    if (!d.done) {
+        d.done = true;
+        auto a = Resources::load(ref.path);
+        auto where = [&] { return concat(d.file, ": ", d.jsonPath.empty() ? "/" : d.jsonPath, ": "); };
+        if (!a) logError(where(), "missing resource \"", ref.path, "\"");
+        else if (!d.kind->accepts(a.get()))
+            logError(where(), "resource \"", ref.path, "\" is a ", detail::demangle(typeid(*a).name()), ", not a ",
+                     detail::demangle(d.kind->typeName));
+        else d.loaded = std::move(a);
+    }
+    ref.asset = d.loaded;
+    ref.deferred.reset();
+    return ref.asset.get();
 }
 
 void Resources::publish(const std::string& file, std::shared_ptr<Asset> asset) {

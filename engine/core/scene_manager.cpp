@@ -84,6 +84,7 @@ bool SceneManager::request(int index) {
     }
     // Refused now rather than at the end of the frame, so the caller can stay as it was.
     // Loaded scenes are cached: the load at the end of the frame finds this one.
+    load_timing::noteSceneLoad();
     const auto& entry = buildList_.scenes[size_t(index)];
     if (!Resources::load<SceneAsset>(entry.path)) {
         logError("scene \"", entry.name, "\" cannot be loaded from \"", entry.path, "\"");
@@ -109,11 +110,11 @@ bool SceneManager::loadSceneNow(int buildIndex) {
         return false;
     }
     pending_ = -1;
+    load_timing::noteSceneLoad();
     return apply(buildIndex);
 }
 
 bool SceneManager::apply(int index) {
-    load_timing::noteSceneLoad();
     const auto& entry = buildList_.scenes[size_t(index)];
     auto scene = Resources::load<SceneAsset>(entry.path);
     if (!scene) {
