@@ -18,13 +18,13 @@
 namespace sb {
 
 // What a lazy reference keeps until it is used: its kind and where content named it.
-// Copies of the reference share it, so the file is looked at and reported once.
+// Copies of the reference share it, so a problem is reported once. It keeps no asset:
+// what the copies loaded goes when they do.
 struct DeferredLoad {
     const AssetKind* kind = nullptr;
     std::string file;      // the content file that names it
     std::string jsonPath;  // where in that file
-    mutable bool done = false;
-    mutable std::shared_ptr<Asset> loaded;
+    mutable bool reported = false;
 };
 
 // Loads a deferred reference now (once); answers its asset or null.

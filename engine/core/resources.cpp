@@ -147,17 +147,16 @@ bool Resources::deferLazyReferences() { return deferLazy; }
 Asset* loadDeferred(const AssetRefBase& ref) {
     if (!ref.deferred) return ref.asset.get();
     const DeferredLoad& d = *ref.deferred;
-    if (!d.done) {
-        d.done = true;
-        auto a = Resources::load(ref.path);
-        auto where = [&] { return concat(d.file, ": ", d.jsonPath.empty() ? "/" : d.jsonPath, ": "); };
-        if (!a) logError(where(), "missing resource \"", ref.path, "\"");
-        else if (!d.kind->accepts(a.get()))
-            logError(where(), "resource \"", ref.path, "\" is a ", detail::demangle(typeid(*a).name()), ", not a ",
-                     detail::demangle(d.kind->typeName));
-        else d.loaded = std::move(a);
-    }
-    ref.asset = d.loaded;
+    auto a = Resources::load(ref.path);
+    auto report = [&](const std::string& what) {
+        if (!d.reported) logError(d.file, ": ", d.jsonPath.empty() ? "/" : d.jsonPath, ": ", what);
+        d.reported = true;
+    };
+    if (!a) report(concat("missing resource \"", ref.path, "\""));
+    else if (!d.kind->accepts(a.get()))
+        report(concat("resource \"", ref.path, "\" is a ", detail::demangle(typeid(*a).name()), ", not a ",
+                      detail::demangle(d.kind->typeName)));
+    else ref.asset = std::move(a);
     ref.deferred.reset();
     return ref.asset.get();
 }
@@ -165,6 +164,27 @@ Asset* loadDeferred(const AssetRefBase& ref) {
 void Resources::publish(const std::string& file, std::shared_ptr<Asset> asset) {
     if (asset->path().empty()) asset->setPath(pathOf(file));
     cache().byFile[file] = std::move(asset);
+}
+
+int Resources::releaseUnused() {
+    Cache& c = cache();
+    int released = 0;
+    // Letting one go may leave others held by the cache alone: go round until none is.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = c.byFile.begin(); it != c.byFile.end();) {
+            if (it->second.use_count() == 1) {
+                auto gone = std::move(it->second);
+                it = c.byFile.erase(it);
+                gone.reset();
+                ++released;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return released;
 }
 
 void Resources::clearCache() {

@@ -1,5 +1,9 @@
 #include "engine/core/scene_manager.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <fstream>
 #include <sstream>
 
@@ -128,6 +132,12 @@ bool SceneManager::apply(int index) {
         LoadSpan span(LoadWork::SceneUnload);
         for (const ObjectRef& r : roots)
             if (r && !r->keepOnSceneLoad()) world_.destroyImmediate(r.get());
+        Resources::releaseUnused();
+#if defined(__GLIBC__)
+        // What the old scene freed goes back to the system, so a run's resident memory is
+        // that of the scene in play, not the highest of every scene so far.
+        malloc_trim(0);
+#endif
     }
     activeName_ = entry.name;
     activeIndex_ = index;

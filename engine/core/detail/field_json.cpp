@@ -239,7 +239,7 @@ public:
         ref.path = res;
         if (kind.onFirstUse && Resources::deferLazyReferences()) {
             if (Resources::fileFor(res).empty()) ctx_.sink->error(path, "missing resource \"" + res + "\"");
-            else ref.deferred = std::make_shared<DeferredLoad>(DeferredLoad{&kind, ctx_.sink->file, path, false, nullptr});
+            else ref.deferred = std::make_shared<DeferredLoad>(DeferredLoad{&kind, ctx_.sink->file, path, false});
             return;
         }
         auto a = Resources::load(res);
