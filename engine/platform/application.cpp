@@ -6,6 +6,7 @@
 #include "engine/core/asset_loaders.h"
 #include "engine/core/content_check.h"
 #include "engine/core/durable_file.h"
+#include "engine/core/load_timing.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
@@ -20,10 +21,12 @@
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/frame_timer.h"
 #include "engine/platform/options.h"
+#include "engine/platform/startup_report.h"
 
 namespace sb {
 
 int runApplication(int argc, const char* const* argv, const RunChoicesHandler& takeChoices) {
+    const double mainAt = load_timing::now();
     ParseResult parsed = parseOptions(argc, argv);
     for (const auto& e : parsed.errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
     if (!parsed.errors.empty()) return 2;
@@ -61,6 +64,7 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         log("sidebrawl: removed ", n, n == 1 ? " file" : " files", " left by an interrupted write in ", dataFolder());
     Preferences::get().open(dataFolder());
     World world;
+    StartupReport* report = o.startupReport ? &StartupReport::install(world, mainAt) : nullptr;
     // Before anything else hooks into the world, so that its timing opens the render phase.
     if (o.benchBrawl) FrameTimer::install(world);
     world.setService(std::make_unique<LogHistory>());
@@ -76,20 +80,24 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         }
     }
     setUpWorld(world, {.soundDevice = !o.headless});
-    if (o.level || !o.player.empty() || !o.arenaEnemy.empty() || o.arenaEnemies || o.dev || o.noAds) {
-        std::string error = "--level, --player, --dev, --no-ads and the arena options need the game, and this build has none";
-        RunChoices choices{o.level, o.player, o.arenaEnemy, o.arenaEnemies, o.benchBrawl.has_value(), o.dev, o.noAds};
+    if (o.level || !o.player.empty() || !o.arenaEnemy.empty() || o.arenaEnemies || o.dev || o.noAds || o.autoplay) {
+        std::string error =
+            "--level, --player, --dev, --no-ads, --autoplay and the arena options need the game, and this build has none";
+        RunChoices choices{o.level, o.player, o.arenaEnemy, o.arenaEnemies, o.benchBrawl.has_value(), o.dev, o.noAds,
+                           o.autoplay, o.autoplayLevels};
         if (!takeChoices || !takeChoices(world, choices, error)) {
             logError("sidebrawl: ", error);
             return 2;
         }
     }
     SceneManager& scenes = SceneManager::of(world);
+    if (report) report->stageDone(StartupStage::Services);
     if (!(o.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(o.scene))) {
         if (o.scene.empty()) logError("sidebrawl: cannot start: the build list has no loadable scene at index 0");
         else logError("sidebrawl: --scene: cannot start in scene \"", o.scene, "\"");
         return 4;
     }
+    if (report) report->stageDone(StartupStage::FirstScene);
     if (int code = runFrameLoop(world, o); code != 0) return code;
     if (!o.dumpStateFile.empty() && !writeStateDump(world, o.dumpStateFile)) return 5;
     return 0;
