@@ -94,7 +94,8 @@ TEST_F(StoredTouchLayout, AStoredLayoutThatDoesNotFitIsBroughtBackWithOneLine) {
         for (const auto& [key, value] : c.stored) sb::Preferences::get().setInt("TouchLayout.Phone." + key, value);
         sb::LogCapture log;
         UITouchLayout& layout = bringUp(kScreen);
-        const TouchPiece& punch = piece(layout.currentLayout(), "Punch");
+        const TouchPieces placed = layout.currentLayout();
+        const TouchPiece& punch = piece(placed, "Punch");
         EXPECT_NEAR(punch.centre.x, c.punch.x, 0.5f);
         EXPECT_NEAR(punch.centre.y, c.punch.y, 0.5f);
         EXPECT_NEAR(punch.size, c.punchSize, 0.5f);
