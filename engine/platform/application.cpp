@@ -17,6 +17,7 @@
 #include "engine/io/data_folder.h"
 #include "engine/online/remote_config.h"
 #include "engine/platform/app_setup.h"
+#include "engine/platform/content_folder.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/frame_timer.h"
 #include "engine/platform/options.h"
@@ -39,11 +40,19 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         for (const auto& e : errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
         return 2;
     }
+    ContentSearch content = findContentFolder(runningExecutable(argc > 0 ? argv[0] : nullptr), contentDir());
+    if (content.found.empty()) {
+        std::string places;
+        for (const auto& p : content.tried) places += (places.empty() ? "" : ", ") + p;
+        logError("sidebrawl: no content folder: none of ", places, " holds a build.json");
+        return 4;
+    }
+    setContentDir(content.found);
     setContentOverlayDir(o.contentOverlay);
     if (o.checkContent) {
         int problems = checkContent();
         if (problems == 0) {
-            log("sidebrawl: content is sound");
+            log("sidebrawl: the content in ", contentDir(), " is sound");
             return 0;
         }
         logError("sidebrawl: ", problems, problems == 1 ? " content problem" : " content problems");
@@ -74,9 +83,11 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         }
     }
     setUpWorld(world, {.soundDevice = !o.headless});
-    if (o.level || !o.player.empty() || !o.arenaEnemy.empty() || o.arenaEnemies || o.dev || o.noAds) {
-        std::string error = "--level, --player, --dev, --no-ads and the arena options need the game, and this build has none";
-        RunChoices choices{o.level, o.player, o.arenaEnemy, o.arenaEnemies, o.benchBrawl.has_value(), o.dev, o.noAds};
+    if (o.level || !o.player.empty() || !o.arenaEnemy.empty() || o.arenaEnemies || o.dev || o.noAds || o.autoplay) {
+        std::string error =
+            "--level, --player, --dev, --no-ads, --autoplay and the arena options need the game, and this build has none";
+        RunChoices choices{o.level, o.player, o.arenaEnemy, o.arenaEnemies, o.benchBrawl.has_value(), o.dev, o.noAds,
+                           o.autoplay, o.autoplayLevels};
         if (!takeChoices || !takeChoices(world, choices, error)) {
             logError("sidebrawl: ", error);
             return 2;
