@@ -22,6 +22,7 @@
 #include "engine/platform/frame_timer.h"
 #include "engine/platform/options.h"
 #include "engine/platform/startup_report.h"
+#include "engine/render/texture.h"
 
 namespace sb {
 
@@ -58,6 +59,8 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         return 1;
     }
 
+    // Nothing is drawn: pictures are checked as they are read, then only their files' bytes stay.
+    if (o.headless) Texture::setKeepPixelsAfterLoad(false);
     Random::seed(o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     setDataFolder(o.dataDir);
     if (int n = clearStaleTemporaries(dataFolder()))
