@@ -15,6 +15,7 @@
 #include "engine/online/app_services.h"
 #include "engine/platform/frame_timer.h"
 #include "engine/platform/stats_line.h"
+#include "engine/platform/startup_report.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/element_point.h"
@@ -95,6 +96,7 @@ int runFrameLoop(World& world, const Options& o) {
         recorder->attach(input);
     }
 
+    StartupReport* report = StartupReport::find(world);
     std::unique_ptr<Window> window;
     if (!o.headless) {
         WindowSettings ws;
@@ -102,10 +104,12 @@ int runFrameLoop(World& world, const Options& o) {
         ws.height = o.windowHeight;
         std::string error;
         window = Window::open(ws, error);
+        if (window && report) report->stageDone(StartupStage::Window);
         if (!window || !window->attach(world, error)) {
             std::fprintf(stderr, "sidebrawl: %s\n", error.c_str());
             return 3;
         }
+        if (report) report->stageDone(StartupStage::GlAndShaders);
     }
 
     Options run = o;
@@ -156,6 +160,7 @@ int runFrameLoop(World& world, const Options& o) {
         if (!window) {
             if (clock) clock->endFrame();
             if (o.stats) reportStats(world, renderer, statsWindow, nextStats);
+            if (report) report->frameDone(world);
             continue;
         }
         if (o.screenshotFrames && frames >= o.screenshotFrames->from && frames <= o.screenshotFrames->to) {
@@ -182,6 +187,7 @@ int runFrameLoop(World& world, const Options& o) {
             clock->endFrame();
         }
         if (o.stats) reportStats(world, renderer, statsWindow, nextStats);
+        if (report) report->frameDone(world);
         if (timer) {
             timer->frameEnds();
             continue;

@@ -86,6 +86,7 @@ std::string usageText() {
            "                      --input device: to win, or with =lose to be beaten; it closes the\n"
            "                      game once the level's end screen has shown the coins\n"
            "  --autoplay-levels N the bot plays N levels in a row (Next Level, Try Again) first\n"
+           "  --startup-report    print STARTUP and SCENELOAD lines: where start-up and scene loads spend their time\n"
            "  --arena-enemy NAME  the Arena scene's enemies are Characters/Enemies/NAME\n"
            "  --arena-enemies N   the Arena scene makes N enemies (0 to 2000)\n"
            "  --bench-brawl N     time the Arena with N enemies (--headless: the fixed step without\n"
@@ -137,6 +138,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 if (parseNumber(*v, n) && n >= 1) o.autoplayLevels = n;
                 else r.errors.push_back("--autoplay-levels expects a whole number of levels from 1, got '" + *v + "'");
             }
+        } else if (a == "--startup-report") {
+            o.startupReport = true;
         } else if (a == "--frames") {
             if (auto v = value("a number of frames")) {
                 long n = 0;

@@ -49,6 +49,7 @@ struct Options {
     std::optional<FrameShots> screenshotFrames;  // a PNG per frame; the clock steps at the target rate
     std::optional<std::string> autoplay;  // a bot plays: "" or "win", "lose" (checked by the game)
     int autoplayLevels = 1;          // levels the bot plays before it closes the game
+    bool startupReport = false;      // print where start-up and scene loads spend their time
 };
 
 // The brawl benchmark's frames: warm-up first, then the measured ones.
