@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/core/asset_loaders.h"
 #include "engine/core/content_check.h"
 #include "engine/core/durable_file.h"
+#include "engine/core/load_timing.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/state_dump.h"
 #include "engine/core/world.h"
@@ -20,10 +23,13 @@
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/frame_timer.h"
 #include "engine/platform/options.h"
+#include "engine/platform/startup_report.h"
+#include "engine/render/texture.h"
 
 namespace sb {
 
 int runApplication(int argc, const char* const* argv, const RunChoicesHandler& takeChoices) {
+    const double mainAt = load_timing::now();
     ParseResult parsed = parseOptions(argc, argv);
     for (const auto& e : parsed.errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
     if (!parsed.errors.empty()) return 2;
@@ -55,12 +61,15 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         return 1;
     }
 
+    // Nothing is drawn: pictures are checked as they are read, then only their files' bytes stay.
+    if (o.headless) Texture::setKeepPixelsAfterLoad(false);
     Random::seed(o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     setDataFolder(o.dataDir);
     if (int n = clearStaleTemporaries(dataFolder()))
         log("sidebrawl: removed ", n, n == 1 ? " file" : " files", " left by an interrupted write in ", dataFolder());
     Preferences::get().open(dataFolder());
     World world;
+    StartupReport* report = o.startupReport ? &StartupReport::install(world, mainAt) : nullptr;
     // Before anything else hooks into the world, so that its timing opens the render phase.
     if (o.benchBrawl) FrameTimer::install(world);
     world.setService(std::make_unique<LogHistory>());
@@ -87,12 +96,28 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         }
     }
     SceneManager& scenes = SceneManager::of(world);
+    if (report) report->stageDone(StartupStage::Services);
+    OpenedWindow window;
+    if (!o.headless) {
+        // The two longest parts of a windowed start share nothing: the window (SDL, the
+        // GL context) touches no content, and reading the first scene's files touches no
+        // world and no device. So the files are read on a thread of their own meanwhile;
+        // the scene is then made from them here, where it always was.
+        const BuildList& list = scenes.buildList();
+        const int first = o.scene.empty() ? 0 : list.indexOf(o.scene);
+        std::jthread reading;
+        if (first >= 0 && first < scenes.sceneCount())
+            reading = std::jthread([path = list.scenes[size_t(first)].path] { Resources::load<SceneAsset>(path); });
+        window = openWindow(o);
+        if (report && window.window) report->stageDone(StartupStage::Window);
+    }
     if (!(o.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(o.scene))) {
         if (o.scene.empty()) logError("sidebrawl: cannot start: the build list has no loadable scene at index 0");
         else logError("sidebrawl: --scene: cannot start in scene \"", o.scene, "\"");
         return 4;
     }
-    if (int code = runFrameLoop(world, o); code != 0) return code;
+    if (report) report->stageDone(StartupStage::FirstScene);
+    if (int code = runFrameLoop(world, o, std::move(window)); code != 0) return code;
     if (!o.dumpStateFile.empty() && !writeStateDump(world, o.dumpStateFile)) return 5;
     return 0;
 }
