@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/core/asset_loaders.h"
 #include "engine/core/content_check.h"
@@ -10,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/state_dump.h"
 #include "engine/core/world.h"
@@ -22,6 +24,7 @@
 #include "engine/platform/frame_timer.h"
 #include "engine/platform/options.h"
 #include "engine/platform/startup_report.h"
+#include "engine/render/texture.h"
 
 namespace sb {
 
@@ -58,6 +61,8 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         return 1;
     }
 
+    // Nothing is drawn: pictures are checked as they are read, then only their files' bytes stay.
+    if (o.headless) Texture::setKeepPixelsAfterLoad(false);
     Random::seed(o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     setDataFolder(o.dataDir);
     if (int n = clearStaleTemporaries(dataFolder()))
@@ -92,13 +97,27 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
     }
     SceneManager& scenes = SceneManager::of(world);
     if (report) report->stageDone(StartupStage::Services);
+    OpenedWindow window;
+    if (!o.headless) {
+        // The two longest parts of a windowed start share nothing: the window (SDL, the
+        // GL context) touches no content, and reading the first scene's files touches no
+        // world and no device. So the files are read on a thread of their own meanwhile;
+        // the scene is then made from them here, where it always was.
+        const BuildList& list = scenes.buildList();
+        const int first = o.scene.empty() ? 0 : list.indexOf(o.scene);
+        std::jthread reading;
+        if (first >= 0 && first < scenes.sceneCount())
+            reading = std::jthread([path = list.scenes[size_t(first)].path] { Resources::load<SceneAsset>(path); });
+        window = openWindow(o);
+        if (report && window.window) report->stageDone(StartupStage::Window);
+    }
     if (!(o.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(o.scene))) {
         if (o.scene.empty()) logError("sidebrawl: cannot start: the build list has no loadable scene at index 0");
         else logError("sidebrawl: --scene: cannot start in scene \"", o.scene, "\"");
         return 4;
     }
     if (report) report->stageDone(StartupStage::FirstScene);
-    if (int code = runFrameLoop(world, o); code != 0) return code;
+    if (int code = runFrameLoop(world, o, std::move(window)); code != 0) return code;
     if (!o.dumpStateFile.empty() && !writeStateDump(world, o.dumpStateFile)) return 5;
     return 0;
 }

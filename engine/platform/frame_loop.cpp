@@ -54,7 +54,17 @@ void reportStats(World& world, const Renderer& renderer, PhaseWindow& window, do
 
 }  // namespace
 
-int runFrameLoop(World& world, const Options& o) {
+OpenedWindow openWindow(const Options& o) {
+    WindowSettings ws;
+    ws.width = o.windowWidth;
+    ws.height = o.windowHeight;
+    ws.openGlEs = o.gles;
+    OpenedWindow opened;
+    opened.window = Window::open(ws, opened.error);
+    return opened;
+}
+
+int runFrameLoop(World& world, const Options& o, OpenedWindow opened) {
     Input& input = Input::of(world);
     Renderer& renderer = Renderer::of(world);
     if (o.headless && (!o.screenshot.empty() || o.screenshotFrames)) {
@@ -99,12 +109,9 @@ int runFrameLoop(World& world, const Options& o) {
     StartupReport* report = StartupReport::find(world);
     std::unique_ptr<Window> window;
     if (!o.headless) {
-        WindowSettings ws;
-        ws.width = o.windowWidth;
-        ws.height = o.windowHeight;
-        std::string error;
-        window = Window::open(ws, error);
-        if (window && report) report->stageDone(StartupStage::Window);
+        if (!opened.window && opened.error.empty()) opened = openWindow(o);
+        window = std::move(opened.window);
+        std::string error = opened.error;
         if (!window || !window->attach(world, error)) {
             std::fprintf(stderr, "sidebrawl: %s\n", error.c_str());
             return 3;

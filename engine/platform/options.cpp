@@ -82,6 +82,7 @@ std::string usageText() {
            "  --remote-config FILE  take the remote configuration values from a JSON file\n"
            "  --dev               developer mode: the A key saves a screenshot (<n>.png in the data folder)\n"
            "  --no-ads            no adverts and no rewarded-video offers this run\n"
+           "  --gles              draw through OpenGL ES 3.0, as on phones, instead of desktop GL\n"
            "  --autoplay[=lose]   a bot plays the game scene (01_Game unless --scene) through the\n"
            "                      --input device: to win, or with =lose to be beaten; it closes the\n"
            "                      game once the level's end screen has shown the coins\n"
@@ -115,6 +116,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.dev = true;
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--gles") {
+            o.gles = true;
         } else if (a == "--brawl-player") {
             o.brawlPlayer = true;
         } else if (a == "--stats") {
@@ -256,6 +259,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         }
     }
     checkArenaOptions(r);
+    if (o.gles && o.headless) r.errors.push_back("--gles needs a window; drop --headless");
     checkAutoplayOptions(r);
     return r;
 }

@@ -71,12 +71,12 @@ void StartupReport::printStartup(World& world, double now) {
         }
     const LoadTotals t = load_timing::totals();
     std::printf(
-        "STARTUP scene=%s before_main_cpu_ms=%.1f interactive_ms=%.1f services_ms=%.1f first_scene_ms=%.1f "
-        "window_ms=%.1f gl_shaders_ms=%.1f first_frame_ms=%.1f content_parse_ms=%.1f template_copies_ms=%.1f "
+        "STARTUP scene=%s before_main_cpu_ms=%.1f interactive_ms=%.1f services_ms=%.1f window_ms=%.1f "
+        "first_scene_ms=%.1f gl_shaders_ms=%.1f first_frame_ms=%.1f content_parse_ms=%.1f template_copies_ms=%.1f "
         "physics_bodies_ms=%.1f\n",
         SceneManager::of(world).activeSceneName().c_str(), beforeMainCpuMs_, ms(now - mainAt_),
-        ms(lengths[size_t(StartupStage::Services)]), ms(lengths[size_t(StartupStage::FirstScene)]),
-        ms(lengths[size_t(StartupStage::Window)]), ms(lengths[size_t(StartupStage::GlAndShaders)]), ms(now - at),
+        ms(lengths[size_t(StartupStage::Services)]), ms(lengths[size_t(StartupStage::Window)]),
+        ms(lengths[size_t(StartupStage::FirstScene)]), ms(lengths[size_t(StartupStage::GlAndShaders)]), ms(now - at),
         ms(t[LoadWork::ContentParse]), ms(t[LoadWork::TemplateCopies]), ms(t[LoadWork::PhysicsBodies]));
     std::fflush(stdout);
 }

@@ -11,7 +11,10 @@ namespace sb {
 
 class World;
 
-enum class StartupStage { Services, FirstScene, Window, GlAndShaders, Count };
+// In the order they end: a windowed start opens its window while the first scene's
+// files are read (first_scene is then what the reading and the scene's making took
+// beyond the window).
+enum class StartupStage { Services, Window, FirstScene, GlAndShaders, Count };
 
 class StartupReport {
 public:
