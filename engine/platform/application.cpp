@@ -16,6 +16,7 @@
 #include "engine/io/data_folder.h"
 #include "engine/online/remote_config.h"
 #include "engine/platform/app_setup.h"
+#include "engine/platform/content_folder.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/frame_timer.h"
 #include "engine/platform/options.h"
@@ -35,11 +36,19 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         for (const auto& e : errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
         return 2;
     }
+    ContentSearch content = findContentFolder(runningExecutable(argc > 0 ? argv[0] : nullptr), contentDir());
+    if (content.found.empty()) {
+        std::string places;
+        for (const auto& p : content.tried) places += (places.empty() ? "" : ", ") + p;
+        logError("sidebrawl: no content folder: none of ", places, " holds a build.json");
+        return 4;
+    }
+    setContentDir(content.found);
     setContentOverlayDir(o.contentOverlay);
     if (o.checkContent) {
         int problems = checkContent();
         if (problems == 0) {
-            log("sidebrawl: content is sound");
+            log("sidebrawl: the content in ", contentDir(), " is sound");
             return 0;
         }
         logError("sidebrawl: ", problems, problems == 1 ? " content problem" : " content problems");
