@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/frame_timer.h"
 #include "game/enemies/arena_choices.h"
+#include "game/enemies/brawl_target.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/frame/player_options.h"
 #include "game/units/hit_stop.h"
@@ -11,20 +12,23 @@
 namespace {
 
 // The brawl benchmark's headless step with hit-stop off (0) or on (1): the shipped Arena
-// with the first argument's count of enemies trading blows, one fixed step per frame.
-// `holds` counts the units that were ever held, so the on case is known to exercise it.
+// with the first argument's count of enemies, the target striking back (unlike the
+// plain brawl step) so that blows land both ways, one fixed step per frame. `holds`
+// counts the units that were ever held, so the on case is known to exercise it.
 void BM_BrawlStepHitStop(benchmark::State& state) {
     sb::World world;
     PlayerOptions::of(world).hitStop = state.range(1) != 0;
     sb::FrameTimer& timer = sb::FrameTimer::install(world);
     std::string error;
-    if (!takeArenaChoices(world, "", int(state.range(0)), true, error) ||
+    if (!takeArenaChoices(world, "", int(state.range(0)), false, error) ||
         !sb::SceneManager::of(world).loadSceneNow("Arena")) {
         state.SkipWithError("the Arena scene did not load");
         return;
     }
     const float step = world.time().fixedDeltaTime;
-    world.runFrames(60, step);
+    world.runFrames(1, step);  // the arena makes its target
+    for (BrawlTarget* t : world.findAllActive<BrawlTarget>()) t->logHits = false;
+    world.runFrames(59, step);
     timer.startMeasuring(true);
     for (auto _ : state) {
         timer.frameBegins();
