@@ -76,9 +76,11 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         }
     }
     setUpWorld(world, {.soundDevice = !o.headless});
-    if (o.level || !o.player.empty() || !o.arenaEnemy.empty() || o.arenaEnemies || o.dev || o.noAds) {
-        std::string error = "--level, --player, --dev, --no-ads and the arena options need the game, and this build has none";
-        RunChoices choices{o.level, o.player, o.arenaEnemy, o.arenaEnemies, o.benchBrawl.has_value(), o.dev, o.noAds};
+    if (o.level || !o.player.empty() || !o.arenaEnemy.empty() || o.arenaEnemies || o.dev || o.noAds || o.autoplay) {
+        std::string error =
+            "--level, --player, --dev, --no-ads, --autoplay and the arena options need the game, and this build has none";
+        RunChoices choices{o.level, o.player, o.arenaEnemy, o.arenaEnemies, o.benchBrawl.has_value(), o.dev, o.noAds,
+                           o.autoplay, o.autoplayLevels};
         if (!takeChoices || !takeChoices(world, choices, error)) {
             logError("sidebrawl: ", error);
             return 2;

@@ -39,6 +39,17 @@ void checkArenaOptions(ParseResult& r) {
     }
 }
 
+// The bot plays the game scene, and it alone drives the input.
+void checkAutoplayOptions(ParseResult& r) {
+    Options& o = r.options;
+    if (!o.autoplay) {
+        if (o.autoplayLevels != 1) r.errors.push_back("--autoplay-levels is for --autoplay runs; add --autoplay");
+        return;
+    }
+    if (!o.script.empty()) r.errors.push_back("--autoplay and --script both drive the input; give one");
+    if (o.scene.empty()) o.scene = "01_Game";
+}
+
 }  // namespace
 
 std::string usageText() {
@@ -65,6 +76,10 @@ std::string usageText() {
            "  --remote-config FILE  take the remote configuration values from a JSON file\n"
            "  --dev               developer mode: the A key saves a screenshot (<n>.png in the data folder)\n"
            "  --no-ads            no adverts and no rewarded-video offers this run\n"
+           "  --autoplay[=lose]   a bot plays the game scene (01_Game unless --scene) through the\n"
+           "                      --input device: to win, or with =lose to be beaten; it closes the\n"
+           "                      game once the level's end screen has shown the coins\n"
+           "  --autoplay-levels N the bot plays N levels in a row (Next Level, Try Again) first\n"
            "  --arena-enemy NAME  the Arena scene's enemies are Characters/Enemies/NAME\n"
            "  --arena-enemies N   the Arena scene makes N enemies (0 to 2000)\n"
            "  --bench-brawl N     time the Arena with N enemies (--headless: the fixed step without\n"
@@ -91,6 +106,14 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.dev = true;
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--autoplay" || a.starts_with("--autoplay=")) {
+            o.autoplay = a.size() > 10 ? a.substr(11) : std::string();
+        } else if (a == "--autoplay-levels") {
+            if (auto v = value("a number of levels")) {
+                int n = 0;
+                if (parseNumber(*v, n) && n >= 1) o.autoplayLevels = n;
+                else r.errors.push_back("--autoplay-levels expects a whole number of levels from 1, got '" + *v + "'");
+            }
         } else if (a == "--frames") {
             if (auto v = value("a number of frames")) {
                 long n = 0;
@@ -207,6 +230,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         }
     }
     checkArenaOptions(r);
+    checkAutoplayOptions(r);
     return r;
 }
 

@@ -38,6 +38,8 @@ struct Options {
     std::optional<int> benchBrawl;   // time the brawl arena with this many enemies, print one line
     bool dev = false;                // developer mode (screenshots on the A key)
     bool noAds = false;              // no adverts and no rewarded offers this run
+    std::optional<std::string> autoplay;  // a bot plays: "" or "win", "lose" (checked by the game)
+    int autoplayLevels = 1;          // levels the bot plays before it closes the game
 };
 
 // The brawl benchmark's frames: warm-up first, then the measured ones.

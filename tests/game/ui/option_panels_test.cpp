@@ -32,7 +32,7 @@ protected:
 TEST_F(OptionPanels, EachPageStepsAndStoresItsOptionsAndBackReturnsToTheSettings) {
     bringUp("00_MainMenu");
     tap("MainMenu/Panel/Column/Settings");
-    tap("MainMenu/SettingsPanel/Panel/Pages/Game");
+    tap("MainMenu/SettingsPanel/Panel/Game");
     EXPECT_EQ(at("MainMenu/SettingsPanel/Panel"), nullptr);  // hidden under the page
     const std::string game = "MainMenu/SettingsPanel/GameOptions/Panel/";
     EXPECT_EQ(value(game + "Difficulty"), "Normal");
@@ -48,7 +48,7 @@ TEST_F(OptionPanels, EachPageStepsAndStoresItsOptionsAndBackReturnsToTheSettings
     EXPECT_EQ(at("MainMenu/SettingsPanel/GameOptions"), nullptr);
     ASSERT_TRUE(at("MainMenu/SettingsPanel/Panel"));
 
-    tap("MainMenu/SettingsPanel/Panel/Pages/Accessibility");
+    tap("MainMenu/SettingsPanel/Panel/Accessibility");
     const std::string access = "MainMenu/SettingsPanel/Accessibility/Panel/";
     tap(access + "TextScale/Next");
     EXPECT_EQ(value(access + "TextScale"), "125%");

@@ -76,7 +76,7 @@ TEST_F(TextScaleLayout, TheMainMenuItsPanelsAndTheGameScreensFitAtOneAndAHalfTim
         EXPECT_GE(drawnScale(p->path() + "/Panel/Title"), 1.25f) << page;
         p->setActive(false);
     }
-    EXPECT_GE(drawnScale("MainMenu/SettingsPanel/Panel/Pages/Accessibility/Caption"), 1.2f);
+    EXPECT_GE(drawnScale("MainMenu/SettingsPanel/Panel/Accessibility/Caption"), 1.2f);
 
     UIManager* ui = world.findActive<UIManager>();
     ASSERT_TRUE(ui);
