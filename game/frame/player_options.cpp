@@ -86,7 +86,6 @@ void PlayerOptions::set(const Choice& c, int value) {
     }
     c.write(*this, value);
     sb::Preferences::get().setInt(c.key, value);
-    ++revision;
 }
 
 void PlayerOptions::step(const Choice& c, int by) {

@@ -17,7 +17,6 @@ struct PlayerOptions {
     bool colourSafeBars = false;   // health bars in a palette safe for colour-blind players
     bool subtitles = false;        // voice lines captioned at the bottom of the screen
     bool touchRepeat = false;      // holding a touch attack button repeats the attack
-    int revision = 0;              // counts changes made through set(), for views that follow them
 
     // One stored choice: its preference key, the values it may take in the order the
     // panel steps through them, and its default.
