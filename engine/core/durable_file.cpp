@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/core/log.h"
+
 namespace sb {
 
 namespace fs = std::filesystem;
@@ -50,10 +52,10 @@ void syncFolderOf(const std::string& path) {
     }
 }
 
-}  // namespace
+void keepPrevious(const std::string& path);
 
-bool replaceFileDurably(const std::string& path, std::string_view bytes, std::string& error,
-                        const FileWriteInterruption& interrupt) {
+bool replace(const std::string& path, std::string_view bytes, std::string& error, const FileWriteInterruption& interrupt,
+             bool keepPreviousBytes) {
     auto go = [&](FileWriteStep s) { return !interrupt || interrupt(s); };
     error.clear();
     std::string temp = temporaryFor(path);
@@ -86,6 +88,10 @@ bool replaceFileDurably(const std::string& path, std::string_view bytes, std::st
     step(FileWriteStep::Flush, [&] { return ::fsync(fd) == 0; });
     ::close(fd);
     if (stopped) return false;
+    if (error.empty() && keepPreviousBytes) {
+        if (!go(FileWriteStep::KeepPrevious)) return false;
+        keepPrevious(path);
+    }
     if (error.empty() && !go(FileWriteStep::Rename)) return false;
     if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
         error = "cannot replace " + path + ": " + std::strerror(errno);
@@ -95,6 +101,58 @@ bool replaceFileDurably(const std::string& path, std::string_view bytes, std::st
     }
     syncFolderOf(path);
     return true;
+}
+
+std::optional<std::string> readWhole(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        out.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+// The old file becomes the previous copy before the new one takes its name, so at every
+// moment the file is the old or the new one, and the copy the old or an older one.
+void keepPrevious(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    const std::string copy = previousCopyOf(path), temp = temporaryFor(copy);
+    std::string error;
+    if (::link(path.c_str(), temp.c_str()) == 0) {
+        if (::rename(temp.c_str(), copy.c_str()) == 0) return;
+        error = "cannot replace " + copy + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+    } else if (auto old = readWhole(path)) {
+        // Folders without hard links (some memory cards) get a copy.
+        if (replace(copy, *old, error, {}, false)) return;
+    } else {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+    }
+    logError("no last good copy kept of ", path, ": ", error);
+}
+
+}  // namespace
+
+std::string previousCopyOf(const std::string& path) { return path + ".last"; }
+
+bool replaceFileDurably(const std::string& path, std::string_view bytes, std::string& error,
+                        const FileWriteInterruption& interrupt) {
+    return replace(path, bytes, error, interrupt, false);
+}
+
+bool replaceFileKeepingPrevious(const std::string& path, std::string_view bytes, std::string& error,
+                                const FileWriteInterruption& interrupt) {
+    return replace(path, bytes, error, interrupt, true);
 }
 
 int clearStaleTemporaries(const std::string& folder) {

@@ -37,34 +37,42 @@ void Preferences::open(const std::string& folder) {
     load();
 }
 
+namespace {
+
+using Values = std::map<std::string, int, std::less<>>;
+
+// The values of a store file, or what is wrong with it (then `into` is left empty).
+std::string readValues(const std::string& file, Values& into) {
+    into.clear();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::string("cannot be read: ") + std::strerror(errno);
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string text = s.str();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "is damaged: it is empty";
+    Json doc;
+    std::string why;
+    if (!detail::parseJson(text, doc, why)) return "is damaged at " + why;
+    if (!doc.is_object()) return "is not an object of keys and whole numbers";
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (auto v = detail::intValue(*it)) {
+            into[it.key()] = *v;
+        } else {
+            into.clear();
+            return "key \"" + it.key() + "\" holds " + it->dump() + ", not a whole number from " + std::to_string(INT32_MIN) +
+                   " to " + std::to_string(INT32_MAX);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 void Preferences::load() {
     std::error_code ec;
     if (!fs::exists(file_, ec)) return;
-    std::string problem;
-    std::ifstream in(file_, std::ios::binary);
-    std::string text;
-    if (!in) {
-        problem = std::string("cannot be read: ") + std::strerror(errno);
-    } else {
-        std::ostringstream s;
-        s << in.rdbuf();
-        text = s.str();
-        Json doc;
-        std::string why;
-        if (!detail::parseJson(text, doc, why)) {
-            problem = "is damaged at " + why;
-        } else if (!doc.is_object()) {
-            problem = "is not an object of keys and whole numbers";
-        } else {
-            for (auto it = doc.begin(); problem.empty() && it != doc.end(); ++it) {
-                if (auto v = detail::intValue(*it)) values_[it.key()] = *v;
-                else problem = "key \"" + it.key() + "\" holds " + it->dump() + ", not a whole number from " +
-                               std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX);
-            }
-        }
-    }
+    const std::string problem = readValues(file_, values_);
     if (problem.empty()) return;
-    values_.clear();
     // Keep the damaged file for inspection; never overwrite it.
     std::string aside;
     for (int i = 0; i < 1000; ++i) {
@@ -72,13 +80,21 @@ void Preferences::load() {
         if (!fs::exists(aside, ec)) break;
     }
     fs::rename(file_, aside, ec);
-    if (ec) {
-        writable_ = false;
-        logError("preferences: ", file_, " ", problem, "; it cannot be moved aside (", ec.message(),
-                 "), so nothing is written this run and the game starts with defaults");
-    } else {
-        logError("preferences: ", file_, " ", problem, "; kept as ", aside, ", starting with defaults");
+    const bool movedAside = !ec;
+    if (!movedAside) writable_ = false;
+    const std::string kept = movedAside ? concat("kept as ", aside)
+                                        : concat("it cannot be moved aside (", ec.message(), "), so nothing is written this run");
+    // The copy the last write kept holds the values of one change before.
+    const std::string last = previousCopyOf(file_);
+    std::string lastProblem = "is missing";
+    if (fs::exists(last, ec)) lastProblem = readValues(last, values_);
+    if (lastProblem.empty()) {
+        logError("preferences: ", file_, " ", problem, "; ", kept, "; went back to the last good copy ", last);
+        if (writable_) write();
+        return;
     }
+    logError("preferences: ", file_, " ", problem, "; ", kept, "; the last good copy ", last, " ", lastProblem,
+             ", so the game starts with defaults");
 }
 
 int Preferences::getInt(std::string_view key, int defaultValue) const {
@@ -113,7 +129,7 @@ bool Preferences::write() {
     Json doc = Json::object();
     for (const auto& [k, v] : values_) doc[k] = v;
     std::string error;
-    if (replaceFileDurably(file_, doc.dump(2) + "\n", error, interrupt_)) return true;
+    if (replaceFileKeepingPrevious(file_, doc.dump(2) + "\n", error, interrupt_)) return true;
     if (!error.empty()) logError("preferences: ", error);
     return false;
 }

@@ -2,7 +2,9 @@
 // The preference store: integers by key, kept in <data folder>/preferences.json.
 // Every change is written at once by a durable replace (durable_file.h), so an
 // interrupted write leaves the old or the new file, never a damaged one.
-// A damaged file is reported, kept aside under another name, and the store starts empty.
+// Each write also keeps the file it replaces as preferences.json.last. A damaged file is
+// reported and kept aside under another name; the store then goes back to that last good
+// copy (one change older) and writes it back, or starts empty when there is none.
 //
 //   int coins = Preferences::get().getInt("Coins");       // 0 when absent
 //   Preferences::get().setInt("Coins", coins + 200);

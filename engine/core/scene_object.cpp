@@ -234,9 +234,20 @@ bool SceneObject::send(std::string_view message, const MessageArg& arg, Receiver
     bool any = false;
     if (activeInHierarchy_) {
         ObjectRef self(this);
-        // Receivers are the components present when the message came.
-        for (const Ref<Component>& r : componentRefs()) {
-            Component* c = r.get();
+        // Receivers are the components present when the message came, held on the stack
+        // for an object of a usual size: messages come with every blow, step and event.
+        constexpr size_t kHeld = 16;
+        Ref<Component> held[kHeld];
+        std::vector<Ref<Component>> many;
+        const size_t n = components_.size();
+        Ref<Component>* refs = held;
+        if (n > kHeld) {
+            many.resize(n);
+            refs = many.data();
+        }
+        for (size_t i = 0; i < n; ++i) refs[i] = components_[i].get();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = refs[i].get();
             if (!c || c->isDestroyed()) continue;
             const MessageHandler* h = c->type().handler(message);
             if (!h) continue;

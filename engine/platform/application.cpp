@@ -6,6 +6,7 @@
 #include "engine/core/asset_loaders.h"
 #include "engine/core/content_check.h"
 #include "engine/core/durable_file.h"
+#include "engine/core/load_timing.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
@@ -20,10 +21,13 @@
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/frame_timer.h"
 #include "engine/platform/options.h"
+#include "engine/platform/startup_report.h"
+#include "engine/render/texture.h"
 
 namespace sb {
 
 int runApplication(int argc, const char* const* argv, const RunChoicesHandler& takeChoices) {
+    const double mainAt = load_timing::now();
     ParseResult parsed = parseOptions(argc, argv);
     for (const auto& e : parsed.errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
     if (!parsed.errors.empty()) return 2;
@@ -55,12 +59,15 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         return 1;
     }
 
+    // Nothing is drawn: pictures are checked as they are read, then only their files' bytes stay.
+    if (o.headless) Texture::setKeepPixelsAfterLoad(false);
     Random::seed(o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     setDataFolder(o.dataDir);
     if (int n = clearStaleTemporaries(dataFolder()))
         log("sidebrawl: removed ", n, n == 1 ? " file" : " files", " left by an interrupted write in ", dataFolder());
     Preferences::get().open(dataFolder());
     World world;
+    StartupReport* report = o.startupReport ? &StartupReport::install(world, mainAt) : nullptr;
     // Before anything else hooks into the world, so that its timing opens the render phase.
     if (o.benchBrawl) FrameTimer::install(world);
     world.setService(std::make_unique<LogHistory>());
@@ -87,11 +94,13 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         }
     }
     SceneManager& scenes = SceneManager::of(world);
+    if (report) report->stageDone(StartupStage::Services);
     if (!(o.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(o.scene))) {
         if (o.scene.empty()) logError("sidebrawl: cannot start: the build list has no loadable scene at index 0");
         else logError("sidebrawl: --scene: cannot start in scene \"", o.scene, "\"");
         return 4;
     }
+    if (report) report->stageDone(StartupStage::FirstScene);
     if (int code = runFrameLoop(world, o); code != 0) return code;
     if (!o.dumpStateFile.empty() && !writeStateDump(world, o.dumpStateFile)) return 5;
     return 0;

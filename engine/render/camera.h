@@ -24,6 +24,9 @@ public:
     // The active camera tagged "MainCamera" (highest depth), else the first active one.
     static Camera* main(const World& world);
 
+    void onEnable() override;
+    void onDisable() override;
+
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
     // World point to window pixels (top-left origin) and depth along forward (units).

@@ -373,6 +373,7 @@ GLuint GlBackend::texture(const Texture* t) {
     bool alpha = t->channels() == 1;
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0, alpha ? GL_RED : GL_RGBA,
                  GL_UNSIGNED_BYTE, t->pixels().data());
+    t->releasePixels();  // the driver has its own copy
     GLint filter = t->smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

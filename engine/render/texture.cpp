@@ -9,11 +9,22 @@
 #include <unordered_map>
 
 #include "engine/core/asset_loaders.h"
+#include "engine/core/log.h"
 
 namespace sb {
 
 namespace {
 uint64_t nextId = 1;
+bool keepPixelsAfterLoad = true;
+
+std::vector<uint8_t> rgbaOf(const Picture& image) {
+    if (image.format() == PixelFormat::RGBA8) return image.pixels();
+    std::vector<uint8_t> rgba;
+    const auto& rgb = image.pixels();
+    rgba.reserve(rgb.size() / 3 * 4);
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+    return rgba;
+}
 // Never freed: textures held by statics die after any other static would.
 std::vector<uint64_t>& released() {
     static auto* ids = new std::vector<uint64_t>();
@@ -69,15 +80,7 @@ std::vector<uint64_t> Texture::takeReleased() {
 
 std::shared_ptr<Texture> Texture::fromPicture(const Picture& image) {
     auto t = std::make_shared<Texture>();
-    std::vector<uint8_t> rgba;
-    if (image.format() == PixelFormat::RGBA8) {
-        rgba = image.pixels();
-    } else {
-        const auto& rgb = image.pixels();
-        rgba.reserve(rgb.size() / 3 * 4);
-        for (size_t i = 0; i + 2 < rgb.size(); i += 3) rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
-    }
-    t->setPixels(image.width(), image.height(), std::move(rgba));
+    t->setPixels(image.width(), image.height(), rgbaOf(image));
     t->setPath(image.path());
     return t;
 }
@@ -97,8 +100,28 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     height_ = height;
     channels_ = 4;
     pixels_ = std::move(rgba);
+    encoded_.reset();
     ++version_;
 }
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    if (pixels_.empty() && encoded_) {
+        Picture image;
+        std::string error;
+        // It decoded when it was read; only a lack of memory fails now.
+        if (image.decode(*encoded_, error) && image.width() == width_ && image.height() == height_)
+            pixels_ = rgbaOf(image);
+        else
+            logError("Texture \"", path(), "\": cannot decode its picture again: ", error);
+    }
+    return pixels_;
+}
+
+void Texture::releasePixels() const {
+    if (encoded_) std::vector<uint8_t>().swap(pixels_);
+}
+
+void Texture::setKeepPixelsAfterLoad(bool keep) { keepPixelsAfterLoad = keep; }
 
 std::shared_ptr<Texture> Texture::forPicture(const std::shared_ptr<const Picture>& image) {
     if (!image) return nullptr;
@@ -114,8 +137,23 @@ std::shared_ptr<Texture> Texture::forPicture(const std::shared_ptr<const Picture
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& path, std::string& error) {
-    auto img = loadPictureFile(path, error);
-    return img ? fromPicture(*img) : nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the picture";
+        return nullptr;
+    }
+    auto bytes = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Picture image;
+    std::string why;
+    if (!image.decode(*bytes, why)) {
+        error = path + ": " + why;
+        return nullptr;
+    }
+    image.setPath(path);
+    auto t = fromPicture(image);
+    t->encoded_ = std::move(bytes);
+    if (!keepPixelsAfterLoad) t->releasePixels();
+    return t;
 }
 
 std::shared_ptr<Texture> Texture::softSpot(int size) {

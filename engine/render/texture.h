@@ -1,7 +1,9 @@
 #pragma once
 // Pictures in memory: RGBA8 (or one alpha channel for glyph atlases), top row first.
 // The renderer uploads a texture the first time it draws with it and again whenever
-// its version changes.
+// its version changes. A texture read from a file keeps the file's bytes and lets its
+// decoded pixels go once uploaded (at once where nothing uploads: headless runs);
+// asking for its pixels again decodes them again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,8 +39,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int channels() const { return channels_; }  // 4 RGBA, 1 alpha
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const;
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
+    // Drops the decoded pixels of a texture read from a file (they are a copy of the
+    // file's); no effect on any other.
+    void releasePixels() const;
+    bool pixelsInMemory() const { return !pixels_.empty(); }
+    // Whether textures read from now on keep their decoded pixels until uploaded (the
+    // default); off in runs that never draw.
+    static void setKeepPixelsAfterLoad(bool keep);
 
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
@@ -50,7 +59,8 @@ public:
 
 private:
     int width_ = 0, height_ = 0, channels_ = 4;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    std::shared_ptr<const std::string> encoded_;  // the file's bytes, when read from one
     uint64_t id_;
     uint64_t version_ = 1;
 };

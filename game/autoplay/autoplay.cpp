@@ -25,11 +25,15 @@ public:
     void poll(double now, sb::Input& input) override {
         const BotView view = BotView::see(world_);
         const bool ended = view.levelComplete || view.gameOver;
-        if (view.hasPlayer) {
+        if (view.hasPlayer && !ended) {
+            // A level's time runs from the fighter's first frame in it.
+            if (!inLevel_) levelStart_ = now, lowest_ = 1;
+            inLevel_ = true;
             health_ = view.health;
             lowest_ = std::min(lowest_, view.health);
         }
         if (ended && !ended_) {
+            inLevel_ = false;
             char line[96];
             std::snprintf(line, sizeof line, " after %.1f s, health %.0f %% (lowest %.0f %%)", now - levelStart_,
                           100.0 * health_, 100.0 * lowest_);
@@ -37,10 +41,6 @@ public:
                     view.levelComplete ? " won" : " lost", line);
             --levelsLeft_;
             endedAt_ = now;
-        }
-        if (!ended && ended_) {
-            levelStart_ = now;
-            lowest_ = 1;
         }
         ended_ = ended;
         if (ended && levelsLeft_ <= 0) {
@@ -57,6 +57,7 @@ private:
     std::unique_ptr<BotHands> hands_;
     int levelsLeft_;
     bool ended_ = false;
+    bool inLevel_ = false;  // the fighter has been seen since the last end screen
     double levelStart_ = 0, endedAt_ = 0;
     float health_ = 1, lowest_ = 1;  // the fighter's share, when last seen and lowest this level
 };

@@ -33,12 +33,17 @@ void TouchHands::play(const BotIntent& intent, sb::World& world, sb::Input& inpu
 
     // World -x is right on screen, world -z up; the interface's up is positive.
     const sb::Vec2 dir{float(-intent.walkX), float(-intent.walkZ)};
-    if (!(dir == stick_)) {
-        const sb::Vec2 at = dir * kStickPush;
-        bool lifted = dir.x == 0 && dir.y == 0;
-        bool wasDown = stick_.x != 0 || stick_.y != 0;
-        Type t = lifted ? Type::PointerUp : wasDown ? Type::PointerMove : Type::PointerDown;
-        if (touch(world, input, t, kStickFinger, kStick, lifted ? stick_ * kStickPush : at)) stick_ = dir;
+    const bool lifted = dir.x == 0 && dir.y == 0;
+    const bool wasDown = stick_.x != 0 || stick_.y != 0;
+    if (lifted) {
+        if (wasDown && touch(world, input, Type::PointerUp, kStickFinger, kStick, stick_ * kStickPush)) stick_ = dir;
+    } else {
+        // A held thumb is never quite still: the stick hears it every frame, as the fighter
+        // only takes a direction while he can move (not in the middle of a blow). It rocks
+        // along the push, never across it: any sideways touch would turn the fighter.
+        wobble_ = -wobble_;
+        const sb::Vec2 at = dir * (kStickPush + wobble_);
+        if (touch(world, input, wasDown ? Type::PointerMove : Type::PointerDown, kStickFinger, kStick, at)) stick_ = dir;
     }
     if (intent.defend != defending_) {
         if (touch(world, input, intent.defend ? Type::PointerDown : Type::PointerUp, kDefendFinger,

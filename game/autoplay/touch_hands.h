@@ -13,6 +13,7 @@ public:
 
 private:
     sb::Vec2 stick_;             // screen direction held on the stick; zero when lifted
+    float wobble_ = 2;           // interface units along the push, flipped every frame
     std::string tapping_;        // the button under the tapping finger, lifted next frame
     bool defending_ = false;
 };

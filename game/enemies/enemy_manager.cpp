@@ -55,6 +55,7 @@ int EnemyManager::MaxEnemyAttacking() const {
 
 void EnemyManager::SetEnemyTactics() {
     getActiveEnemies();
+    // Looked up once: finding the wave system walks the scene, and a re-deal comes with every death.
     const int attackers = MaxEnemyAttacking();
     for (size_t i = 0; i < activeEnemies.size(); ++i)
         if (sb::SceneObject* o = activeEnemies[i].get())

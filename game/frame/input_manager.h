@@ -2,7 +2,8 @@
 // Turns keyboard, joypad and touch input into the two events the game listens to: a
 // named action with a button state, and a movement direction with a double-tap flag.
 // The events and defendKeyDown are class-wide within a world, so listeners never hold a
-// manager and they outlive scene changes, while another world has its own.
+// manager and they outlive scene changes, while another world has its own. The player's
+// stored bindings (stored_bindings.h) replace content's keys when a manager awakes.
 #include <memory>
 #include <span>
 #include <string>

@@ -78,10 +78,12 @@ TEST_P(AutoplayLevel, TheBotWinsTheLevelWithinItsTime) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevel, testing::Range(0, 20));
 
-// The same bot on the on-screen controls: the stick and the buttons under its fingers.
+// The same bot on the on-screen controls, the stick and the buttons under its fingers,
+// within the keyboard's time: a thumb held still or rocking sideways on the stick would
+// leave the fighter standing or turning round.
 TEST(AutoplayApp, TheBotWinsTheFirstLevelOnTheTouchScreen) {
     test::ScratchDir dir;
-    Played p = play(dir, 0, 3, timeLimit(0) * 2, "--autoplay --input touch");
+    Played p = play(dir, 0, 3, timeLimit(0), "--autoplay --input touch");
     ASSERT_EQ(p.run.code, 0) << p.run.output;
     expectWon(p, 0);
 }

@@ -6,11 +6,13 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 
+#include "engine/core/lazy_asset_ref.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -145,24 +147,24 @@ std::string shortDump(const Json& j) {
 
 class JsonReader final : public FieldVisitor {
 public:
-    JsonReader(ReadContext& ctx, const Json& root, std::string where) : ctx_(ctx) {
-        stack_.emplace_back(&root, std::move(where));
+    JsonReader(ReadContext& ctx, const Json& root, std::string where) : ctx_(ctx), rootWhere_(std::move(where)) {
+        stack_.emplace_back(&root, nullptr, 0);
     }
     void finish() { checkUnknown(stack_.back()); }
 
     void value(const char* name, bool& v) override {
-        std::string path;
+        Path path;
         if (const Json* j = take(name, path)) {
             if (j->is_boolean()) v = j->get<bool>();
             else wrong(path, "true or false", *j);
         }
     }
     void value(const char* name, int& v) override {
-        std::string path;
+        Path path;
         if (const Json* j = take(name, path)) readInt(*j, path, v);
     }
     void value(const char* name, float& v) override {
-        std::string path;
+        Path path;
         if (const Json* j = take(name, path)) {
             if (!j->is_number()) wrong(path, "a number", *j);
             else if (!std::isfinite(j->get<float>())) wrong(path, "a number within the float range", *j);
@@ -170,24 +172,24 @@ public:
         }
     }
     void value(const char* name, std::string& v) override {
-        std::string path;
+        Path path;
         if (const Json* j = take(name, path)) {
             if (j->is_string()) v = j->get<std::string>();
             else wrong(path, "a text", *j);
         }
     }
     void value(const char* name, Vec2& v) override {
-        std::string path;
+        Path path;
         float f[2];
         if (const Json* j = take(name, path); j && numbers(*j, path, f, 2, 2)) v = {f[0], f[1]};
     }
     void value(const char* name, Vec3& v) override {
-        std::string path;
+        Path path;
         float f[3];
         if (const Json* j = take(name, path); j && numbers(*j, path, f, 3, 3)) v = {f[0], f[1], f[2]};
     }
     void value(const char* name, Color& v) override {
-        std::string path;
+        Path path;
         const Json* j = take(name, path);
         if (!j) return;
         if (j->is_string()) {
@@ -198,7 +200,7 @@ public:
         if (numbers(*j, path, f, 3, 4)) v = {f[0], f[1], f[2], f[3]};
     }
     void value(const char* name, Quat& v) override {
-        std::string path;
+        Path path;
         float f[4];
         const Json* j = take(name, path);
         if (!j || !numbers(*j, path, f, 3, 4)) return;
@@ -206,7 +208,7 @@ public:
         v = j->size() == 3 ? Quat::euler(f[0], f[1], f[2]) : Quat(f[0], f[1], f[2], f[3]).normalized();
     }
     void enumValue(const char* name, int& v, std::span<const EnumEntry> names) override {
-        std::string path;
+        Path path;
         const Json* j = take(name, path);
         if (!j) return;
         if (j->is_string()) {
@@ -219,7 +221,7 @@ public:
         wrong(path, "one of " + list, *j);
     }
     void reference(const char* name, RefBase& ref, const RefKind& kind) override {
-        std::string path;
+        Path path;
         const Json* j = take(name, path);
         if (!j) return;
         if (j->is_null()) { ref.reset(); return; }
@@ -228,7 +230,7 @@ public:
         ctx_.refs.push_back({&ref, j->get<std::string>(), &kind, path});
     }
     void asset(const char* name, AssetRefBase& ref, const AssetKind& kind) override {
-        std::string path;
+        Path path;
         const Json* j = take(name, path);
         if (!j) return;
         if (j->is_null()) { ref = {}; return; }
@@ -236,6 +238,11 @@ public:
         std::string res = j->get<std::string>();
         ref = {};
         ref.path = res;
+        if (kind.onFirstUse && Resources::deferLazyReferences()) {
+            if (Resources::fileFor(res).empty()) ctx_.sink->error(path, "missing resource \"" + res + "\"");
+            else ref.deferred = std::make_shared<DeferredLoad>(DeferredLoad{&kind, ctx_.sink->file, path, false});
+            return;
+        }
         auto a = Resources::load(res);
         if (!a) ctx_.sink->error(path, "missing resource \"" + res + "\"");
         else if (!kind.accepts(a.get()))
@@ -244,7 +251,7 @@ public:
         else ref.asset = std::move(a);
     }
     bool beginRecord(const char* name) override {
-        std::string path;
+        Path path;
         const Json* j = take(name, path);
         if (!j) return false;
         if (!j->is_object()) { wrong(path, "an object", *j); return false; }
@@ -253,7 +260,7 @@ public:
     }
     void endRecord() override { pop(); }
     void sharedRecord(const char* name, std::shared_ptr<void>& record, const SharedRecordOps& ops) override {
-        std::string path;
+        Path path;
         const Json* j = take(name, path);
         if (!j) return;
         if (j->is_null()) { record.reset(); return; }
@@ -265,7 +272,7 @@ public:
             }
             std::string id = r->get<std::string>();
             auto& e = ctx_.shared[id];
-            if (!e.record) { e.record = ops.make(); e.ops = &ops; e.where = path + "/$ref"; }
+            if (!e.record) { e.record = ops.make(); e.ops = &ops; e.where = path.str() + "/$ref"; }
             if (e.ops != &ops) {
                 ctx_.sink->error(path, "shared record \"" + id + "\" is a " + demangle(e.ops->typeName) + ", not a " +
                                            demangle(ops.typeName));
@@ -277,11 +284,11 @@ public:
         std::shared_ptr<void> made;
         if (auto id = j->find("$id"); id != j->end()) {
             if (!id->is_string()) {
-                wrong(path + "/$id", "a text", *id);
+                wrong(path.str() + "/$id", "a text", *id);
             } else {
                 auto& e = ctx_.shared[id->get<std::string>()];
                 if (e.defined) {
-                    ctx_.sink->error(path + "/$id", "a second shared record has \"$id\": \"" + id->get<std::string>() + "\"");
+                    ctx_.sink->error(path.str() + "/$id", "a second shared record has \"$id\": \"" + id->get<std::string>() + "\"");
                 } else if (e.record && e.ops != &ops) {
                     ctx_.sink->error(path, "shared record \"" + id->get<std::string>() + "\" is referred to as a " +
                                                demangle(e.ops->typeName));
@@ -299,7 +306,7 @@ public:
         record = std::move(made);
     }
     bool beginList(const char* name, size_t& size, bool fixedSize) override {
-        std::string path;
+        Path path;
         const Json* j = take(name, path);
         if (!j) return false;
         if (!j->is_array()) { wrong(path, "a list", *j); return false; }
@@ -313,7 +320,7 @@ public:
     }
     void endList() override { pop(); }
     bool beginMap(const char* name, std::vector<std::string>& keys) override {
-        std::string path;
+        Path path;
         const Json* j = take(name, path);
         if (!j) return false;
         if (!j->is_object()) { wrong(path, "an object", *j); return false; }
@@ -350,41 +357,68 @@ public:
         if (!name) {
             // A list element of no fitting shape: it is skipped.
             if (f.node->is_array() && f.cursor < f.node->size()) {
-                wrong(concat(f.path, "/", f.cursor), expected, (*f.node)[f.cursor]);
+                wrong(concat(pathOf(stack_.size() - 1), "/", f.cursor), expected, (*f.node)[f.cursor]);
                 ++f.cursor;
             }
             return;
         }
-        std::string path = f.path + "/" + name;
+        std::string path = pathOf(stack_.size() - 1) + "/" + name;
         auto it = f.node->is_object() ? f.node->find(name) : f.node->end();
         if (it == f.node->end()) {
             if (reported_.insert(path).second) ctx_.sink->error(path, "expected " + expected + ", got nothing");
         } else {
-            f.used.insert(name);
+            f.use(name);
             wrong(path, expected, *it);
         }
     }
 
 private:
-    struct Frame {
-        Frame(const Json* n, std::string p) : node(n), path(std::move(p)) {}
-        const Json* node;
-        std::string path;
-        size_t cursor = 0;
-        std::unordered_set<std::string> used;
+    // Where a value sits ("/objects/3/components/0/fields/speed"), made into text only
+    // when an error line or a later report needs it: a file holds many thousands.
+    struct Path {
+        const JsonReader* reader = nullptr;
+        size_t frame = 0;            // the frame that holds the value
+        const char* name = nullptr;  // its key there, or else
+        size_t index = 0;            // its place in a list
+        std::string str() const {
+            return reader->pathOf(frame) + "/" + (name ? std::string(name) : std::to_string(index));
+        }
+        operator std::string() const { return str(); }
     };
 
-    const Json* take(const char* name, std::string& path) {
+    struct Frame {
+        Frame(const Json* n, const char* k, size_t i) : node(n), name(k), index(i) {}
+        Frame(const Json* n, const Path& p) : Frame(n, p.name, p.index) {}
+        const Json* node;
+        const char* name;  // the key (or else the index) of this node in its parent
+        size_t index;
+        size_t cursor = 0;
+        std::vector<std::string_view> used;
+        void use(std::string_view key) {
+            if (std::find(used.begin(), used.end(), key) == used.end()) used.push_back(key);
+        }
+        bool isUsed(std::string_view key) const { return std::find(used.begin(), used.end(), key) != used.end(); }
+    };
+
+    std::string pathOf(size_t frame) const {
+        std::string s = rootWhere_;
+        for (size_t k = 1; k <= frame; ++k) {
+            s += '/';
+            s += stack_[k].name ? std::string(stack_[k].name) : std::to_string(stack_[k].index);
+        }
+        return s;
+    }
+
+    const Json* take(const char* name, Path& path) {
         Frame& f = stack_.back();
+        path = {this, stack_.size() - 1, name, f.cursor};
         if (!name) {
             if (!f.node->is_array() || f.cursor >= f.node->size()) return nullptr;
-            path = concat(f.path, "/", f.cursor);
             return &(*f.node)[f.cursor++];
         }
         auto it = f.node->find(name);
         if (it == f.node->end()) return nullptr;
-        f.used.insert(name);
-        path = f.path + "/" + name;
+        f.use(name);
         return &*it;
     }
 
@@ -396,8 +430,8 @@ private:
     void checkUnknown(const Frame& f) {
         if (!f.node->is_object()) return;
         for (auto it = f.node->begin(); it != f.node->end(); ++it)
-            if (!it.key().starts_with("$") && !f.used.contains(it.key()))
-                ctx_.sink->error(f.path + "/" + it.key(), "unknown field \"" + it.key() + "\"");
+            if (!it.key().starts_with("$") && !f.isUsed(it.key()))
+                ctx_.sink->error(pathOf(size_t(&f - stack_.data())) + "/" + it.key(), "unknown field \"" + it.key() + "\"");
     }
 
     void wrong(const std::string& path, const std::string& expected, const Json& got) {
@@ -406,7 +440,7 @@ private:
         ctx_.sink->error(path, "expected " + expected + ", got " + shortDump(got));
     }
 
-    void readInt(const Json& j, const std::string& path, int& v) {
+    void readInt(const Json& j, const Path& path, int& v) {
         if (j.is_number_integer()) {
             if (auto x = intValue(j)) v = *x;
             else wrong(path, "a whole number in the int range", j);
@@ -418,7 +452,7 @@ private:
         }
     }
 
-    bool numbers(const Json& j, const std::string& path, float* out, size_t minN, size_t maxN) {
+    bool numbers(const Json& j, const Path& path, float* out, size_t minN, size_t maxN) {
         bool ok = j.is_array() && j.size() >= minN && j.size() <= maxN;
         if (ok)
             for (const auto& e : j) ok = ok && e.is_number() && std::isfinite(e.get<float>());
@@ -442,6 +476,7 @@ private:
     }
 
     ReadContext& ctx_;
+    std::string rootWhere_;
     std::vector<Frame> stack_;
     std::unordered_set<std::string> reported_;
 };
@@ -495,6 +530,7 @@ public:
         put(name, o ? namer_(o) : Json(nullptr));
     }
     void asset(const char* name, AssetRefBase& ref, const AssetKind&) override {
+        loadDeferred(ref);
         put(name, ref.asset ? Json(ref.asset->path()) : Json(nullptr));
     }
     bool beginRecord(const char* name) override {

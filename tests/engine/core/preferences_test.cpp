@@ -91,7 +91,7 @@ TEST_P(PrefsInterruptedWrite, LeavesTheOldValueAndAReadableFile) {
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsInterruptedWrite,
                          testing::Values(Preferences::WriteStep::CreateTemp, Preferences::WriteStep::WriteHalf,
                                          Preferences::WriteStep::WriteRest, Preferences::WriteStep::Flush,
-                                         Preferences::WriteStep::Rename));
+                                         Preferences::WriteStep::KeepPrevious, Preferences::WriteStep::Rename));
 
 TEST(Prefs, ADamagedFileIsNamedKeptAsideAndNeverOverwritten) {
     struct Case {
@@ -129,5 +129,62 @@ TEST(Prefs, ADamagedFileIsNamedKeptAsideAndNeverOverwritten) {
         Preferences again;
         again.open(dir.path());
         EXPECT_EQ(again.getInt("Coins"), 200);
+    }
+}
+
+// What a disk or a hand can do to the file: each write kept the file it replaced, so the
+// store goes back one change instead of starting over; only when that copy is damaged
+// too does it start with defaults, and it says so.
+TEST(Prefs, ADamagedFileGoesBackToTheLastGoodCopy) {
+    struct Case {
+        const char* name;
+        std::string damage;  // the file's new bytes; empty: truncated to nothing
+        bool lastDamaged;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"torn", "{\n  \"Coins\": 6", false, "is damaged at line 2"},
+        {"empty", "", false, "is damaged: it is empty"},
+        {"zeroed blocks", std::string(64, '\0'), false, "is damaged at line 1"},
+        {"garbage", "\x89PNG\r\n\x1a\n\xff\xfe", false, "is damaged at line 1"},
+        {"both damaged", "{\"Coins\": ", true, "is damaged at line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string file = dir.file("preferences.json"), last = dir.file("preferences.json.last");
+        {
+            Preferences p;
+            p.open(dir.path());
+            p.setInt("LevelsUnlocked", 3);
+            p.setInt("Coins", 400);
+            p.setInt("Coins", 600);
+        }
+        writeAll(file, c.damage);
+        if (c.lastDamaged) writeAll(last, "");
+        LogCapture log;
+        Preferences p;
+        p.open(dir.path());
+        ASSERT_EQ(log.errors().size(), 1u);
+        const std::string e = log.errors().front();
+        EXPECT_NE(e.find(file + " " + c.expected), std::string::npos) << e;
+        EXPECT_NE(e.find("kept as " + file + ".damaged"), std::string::npos) << e;
+        EXPECT_EQ(readAll(file + ".damaged"), c.damage);
+        if (c.lastDamaged) {
+            EXPECT_NE(e.find("the last good copy " + last + " is damaged: it is empty, so the game starts with defaults"),
+                      std::string::npos)
+                << e;
+            EXPECT_TRUE(p.values().empty());
+            continue;
+        }
+        EXPECT_NE(e.find("went back to the last good copy " + last), std::string::npos) << e;
+        EXPECT_EQ(p.getInt("Coins"), 400);
+        EXPECT_EQ(p.getInt("LevelsUnlocked"), 3);
+        LogCapture quiet;
+        Preferences again;
+        again.open(dir.path());
+        EXPECT_TRUE(quiet.errors().empty()) << "the copy was written back";
+        EXPECT_EQ(again.getInt("Coins"), 400);
+        EXPECT_EQ(again.getInt("LevelsUnlocked"), 3);
     }
 }

@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -70,6 +71,26 @@ TEST(InputSdl, DeviceEventsFromSdlArriveAsEngineInput) {
     EXPECT_FALSE(in.getKeyDown(Key::Q));
     window.reset();
     w.frame(1.0f / 60);  // the world carries on without its window
+}
+
+// Android hands the phone's back key to SDL as AC_Back (with SDL_HINT_ANDROID_TRAP_BACK_BUTTON
+// on); the game takes it as Escape, which closes the top menu or asks to quit.
+TEST(InputSdl, ThePhonesBackKeyArrivesAsEscape) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    World w;
+    std::string error;
+    auto window = Window::open(WindowSettings{}, error);
+    if (!window || !window->attach(w, error)) GTEST_SKIP() << "no window here: " << error;
+    Input& in = Input::of(w);
+    w.frame(1.0f / 60);
+    SDL_Event back{};
+    back.type = SDL_KEYDOWN;
+    back.key.state = SDL_PRESSED;
+    back.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    back.key.keysym.sym = SDLK_AC_BACK;
+    ASSERT_EQ(SDL_PushEvent(&back), 1) << SDL_GetError();
+    w.frame(1.0f / 60);
+    EXPECT_TRUE(in.getKeyDown(Key::Escape));
 }
 
 }  // namespace

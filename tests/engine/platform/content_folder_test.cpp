@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,8 @@ TEST(ContentFolder, TheFirstPlaceWithABuildListWins) {
 
 TEST(ContentFolder, ARelativeExecutableIsTakenFromTheWorkingDirectory) {
     sb::ContentSearch s = sb::findContentFolder("sidebrawl", "");
-    ASSERT_EQ(s.tried.size(), 2u);
-    EXPECT_EQ(s.tried[0].front(), '/') << s.tried[0];
+    ASSERT_FALSE(s.tried.empty());
+    EXPECT_EQ(s.tried[0], (std::filesystem::current_path() / "content").generic_string());
 }
 
 }  // namespace

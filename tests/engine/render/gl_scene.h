@@ -23,7 +23,8 @@ struct GlScene {
 
     explicit GlScene(bool openGlEs = false) : es(openGlEs) {}
 
-    // False (with `error`) when no GL context can be made here.
+    // False (with `error`) when no GL context can be made here. A backend that does not
+    // come up on a context that was made (a shader that does not build) is a failure.
     bool open(int width = 160, int height = 120) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         sb::WindowSettings s;
@@ -32,7 +33,10 @@ struct GlScene {
         s.vsync = false;
         s.openGlEs = es;
         window = sb::Window::open(s, error);
-        return window && window->attach(world, error);
+        if (!window) return false;
+        if (window->attach(world, error)) return true;
+        ADD_FAILURE() << error;
+        return false;
     }
 
     sb::Renderer& renderer() { return sb::Renderer::of(world); }

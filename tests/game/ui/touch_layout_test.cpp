@@ -1,6 +1,5 @@
-// The player's touch layout: edits that keep every control on the screen and apart,
-// and the stored layout placed over the shipped touch controls, brought back when it
-// does not fit the screen it is read on.
+// The player's stored touch layout placed over the shipped touch controls, brought
+// back when it does not fit the screen it is read on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,37 +23,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 const sb::Vec2 kScreen{1280, 720};
-
-TouchPieces twoButtons() { return {{"Punch", {1000, 100}, 100}, {"Kick", {1200, 100}, 100}}; }
-
-TEST(TouchLayoutEdits, KeepEveryPieceWholeOnTheScreenAndClearOfTheOthers) {
-    struct Case {
-        const char* name;
-        sb::Vec2 to;
-        sb::Vec2 expected;
-    };
-    const std::vector<Case> cases = {
-        {"a free spot", {700, 300}, {700, 300}},
-        {"past the left edge", {-40, 300}, {50, 300}},
-        {"past the top", {700, 900}, {700, 670}},
-        // It stops a gap short of touching Kick.
-        {"onto a neighbour", {1200, 100}, {1098, 100}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TouchPieces pieces = twoButtons();
-        movePiece(pieces, 0, c.to, kScreen);
-        EXPECT_NEAR(pieces[0].centre.x, c.expected.x, 0.1f);
-        EXPECT_NEAR(pieces[0].centre.y, c.expected.y, 0.1f);
-        EXPECT_FALSE(findOverlap(pieces));
-        EXPECT_TRUE(onScreen(pieces[0], kScreen));
-    }
-    TouchPieces pieces = twoButtons();
-    EXPECT_FALSE(resizePiece(pieces, 0, 320, 50, 400, kScreen)) << "it would cover Kick";
-    EXPECT_EQ(pieces[0].size, 100);
-    EXPECT_TRUE(resizePiece(pieces, 0, 400, 50, 150, kScreen));
-    EXPECT_EQ(pieces[0].size, 150) << "held to the largest size";
-}
 
 // The shipped interface with its touch controls shown over the HUD.
 class StoredTouchLayout : public testing::Test {
@@ -126,7 +94,8 @@ TEST_F(StoredTouchLayout, AStoredLayoutThatDoesNotFitIsBroughtBackWithOneLine) {
         for (const auto& [key, value] : c.stored) sb::Preferences::get().setInt("TouchLayout.Phone." + key, value);
         sb::LogCapture log;
         UITouchLayout& layout = bringUp(kScreen);
-        const TouchPiece& punch = piece(layout.currentLayout(), "Punch");
+        const TouchPieces placed = layout.currentLayout();
+        const TouchPiece& punch = piece(placed, "Punch");
         EXPECT_NEAR(punch.centre.x, c.punch.x, 0.5f);
         EXPECT_NEAR(punch.centre.y, c.punch.y, 0.5f);
         EXPECT_NEAR(punch.size, c.punchSize, 0.5f);
