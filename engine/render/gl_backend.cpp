@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/render/detail/gl_shadow_map.h"
 #include "engine/render/mesh.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
@@ -41,14 +42,14 @@ void main() {
 }
 )";
 
-const char* kMeshFs = R"(
+// The shadow map's sampling (lightVisible) goes between the declarations and main.
+const char* kMeshFsDecls = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vLightPos;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform sampler2D uShadowMap;
 uniform float uVertexColors;
 uniform float uLit;
 uniform vec3 uToLight;
@@ -58,18 +59,10 @@ uniform vec3 uEquator;
 uniform vec3 uGround;
 uniform float uShadowOn;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 out vec4 oColor;
-float lightVisible(vec3 n) {
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = max(0.004 * (1.0 - dot(n, uToLight)), 0.0015);
-    float lit = 0.0;
-    for (int x = -1; x <= 1; x += 2)
-        for (int y = -1; y <= 1; y += 2)
-            lit += p.z - bias > texture(uShadowMap, p.xy + vec2(float(x), float(y)) * 0.5 * uShadowTexel).r ? 0.0 : 1.0;
-    return lit * 0.25;
-}
+)";
+
+const char* kMeshFsMain = R"(
 void main() {
     vec4 base = uColor * texture(uTex, vUv);
     if (uVertexColors > 0.5) base *= vColor;
@@ -78,24 +71,13 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, uToLight), 0.0);
         float vis = 1.0;
-        if (uShadowOn > 0.5 && ndl > 0.0) vis = 1.0 - uShadowStrength * (1.0 - lightVisible(n));
+        if (uShadowOn > 0.5 && ndl > 0.0) vis = 1.0 - uShadowStrength * (1.0 - lightVisible(vLightPos, n, uToLight));
         vec3 amb = n.y >= 0.0 ? mix(uEquator, uSky, n.y) : mix(uEquator, uGround, -n.y);
         oColor = vec4(base.rgb * (amb + uLightColor * ndl * vis), base.a);
     } else {
         oColor = base;
     }
 }
-)";
-
-const char* kDepthVs = R"(
-layout(location = 0) in vec3 aPos;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
-)";
-
-const char* kDepthFs = R"(
-out vec4 oColor;
-void main() { oColor = vec4(1.0); }
 )";
 
 // Particles and the overlay: position, uv and colour, no light.
@@ -146,16 +128,6 @@ struct Target {
     int width = 0, height = 0, samples = 0;
 };
 
-Mat4 lightViewProj(const RenderFrame& f) {
-    float d = f.shadowDistance;
-    Vec3 camFwd = f.cameraRotation * Vec3::forward();
-    Vec3 focus = f.cameraPosition + camFwd * (d * 0.5f);
-    Vec3 dir = f.lightDirection;
-    Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up();
-    Mat4 view = Mat4::lookAt(focus - dir * d, Quat::lookRotation(dir, up));
-    return Mat4::orthographic(-d * 0.5f, d * 0.5f, -d * 0.5f, d * 0.5f, 0.1f, d * 2.0f) * view;
-}
-
 void normalMatrix(const Mat4& m, float out[9]) {
     // Inverse transpose of the upper 3x3, so scaled objects keep true normals.
     float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
@@ -192,7 +164,6 @@ private:
     const GpuMesh& mesh(const Mesh& m);
     GLuint texture(const Texture* t);
     void drawScene(const RenderFrame& f, const Target& target, RenderStats& stats);
-    void drawShadowMap(const RenderFrame& f, RenderStats& stats);
     void drawParticles(const RenderFrame& f, const Mat4& viewProj, RenderStats& stats);
     void drawOverlay(const Overlay& o, int width, int height, RenderStats& stats);
     // Scene at `scale` of the output, then onto `outFbo` at outW x outH, then the overlay.
@@ -200,17 +171,17 @@ private:
     void flushReleased();
 
     GlSurface surface_;
-    GLuint meshProgram_ = 0, depthProgram_ = 0, flatProgram_ = 0;
+    GLuint meshProgram_ = 0, flatProgram_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::unordered_map<GLuint, std::unordered_map<std::string, GLint>> locations_;
-    Target scene_, resolve_, shadow_, capture_;
+    Target scene_, resolve_, capture_;
+    detail::GlShadowMap shadow_;
     GLuint flatVao_ = 0, flatVbo_ = 0, flatIbo_ = 0;
     std::shared_ptr<Texture> white_ = Texture::white();
     std::shared_ptr<Texture> spot_ = Texture::softSpot();
     std::vector<FlatVertex> flat_;
     std::vector<uint32_t> flatIndices_;
-    Mat4 lightMatrix_;
     // Interface pictures never tile: sampled clamped, whatever wrap their texture keeps
     // for scrolling materials, so an edge row never bleeds in from the opposite edge.
     GLuint overlaySamplers_[2] = {0, 0};  // nearest, linear
@@ -226,12 +197,11 @@ GlBackend::~GlBackend() {
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     freeTarget(scene_);
     freeTarget(resolve_);
-    freeTarget(shadow_);
     freeTarget(capture_);
     glDeleteVertexArrays(1, &flatVao_);
     glDeleteBuffers(1, &flatVbo_);
     glDeleteBuffers(1, &flatIbo_);
-    for (GLuint p : {meshProgram_, depthProgram_, flatProgram_}) glDeleteProgram(p);
+    for (GLuint p : {meshProgram_, flatProgram_}) glDeleteProgram(p);
     if (overlaySamplers_[0]) glDeleteSamplers(2, overlaySamplers_);
 }
 
@@ -302,10 +272,11 @@ GLint GlBackend::loc(GLuint program, const char* name) {
 }
 
 bool GlBackend::init(std::string& error) {
-    meshProgram_ = compile(kMeshVs, kMeshFs, error);
+    std::string meshFs = std::string(kMeshFsDecls) + detail::GlShadowMap::samplingSource() + kMeshFsMain;
+    meshProgram_ = compile(kMeshVs, meshFs.c_str(), error);
     if (!meshProgram_) return false;
-    depthProgram_ = compile(kDepthVs, kDepthFs, error);
-    if (!depthProgram_) return false;
+    auto compiler = [this](const char* vs, const char* fs, std::string& e) { return compile(vs, fs, e); };
+    if (!shadow_.init(compiler, error)) return false;
     flatProgram_ = compile(kFlatVs, kFlatFs, error);
     if (!flatProgram_) return false;
     glGenVertexArrays(1, &flatVao_);
@@ -330,8 +301,7 @@ void GlBackend::freeTarget(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.color) glDeleteRenderbuffers(1, &t.color);
     if (t.depth) {
-        if (t.samples < 0) glDeleteTextures(1, &t.depth);
-        else glDeleteRenderbuffers(1, &t.depth);
+        glDeleteRenderbuffers(1, &t.depth);
     }
     t = {};
 }
@@ -428,51 +398,6 @@ void GlBackend::flushReleased() {
         }
 }
 
-void GlBackend::drawShadowMap(const RenderFrame& f, RenderStats& stats) {
-    int size = std::max(256, f.preset.shadowMapSize);
-    if (!shadow_.fbo || shadow_.width != size) {
-        freeTarget(shadow_);
-        shadow_.width = shadow_.height = size;
-        shadow_.samples = -1;  // marks a depth texture
-        glGenFramebuffers(1, &shadow_.fbo);
-        glGenTextures(1, &shadow_.depth);
-        glBindTexture(GL_TEXTURE_2D, shadow_.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_.depth, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-    }
-    lightMatrix_ = lightViewProj(f);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
-    glViewport(0, 0, size, size);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glUseProgram(depthProgram_);
-    // Front faces culled: the back faces' depth keeps the lit side free of acne.
-    glCullFace(GL_FRONT);
-    for (const auto& item : f.opaque) {
-        if (!item.castShadows) continue;
-        const GpuMesh& g = mesh(*item.mesh);
-        Mat4 mvp = lightMatrix_ * item.model;
-        glUniformMatrix4fv(loc(depthProgram_, "uMvp"), 1, GL_FALSE, mvp.m);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        ++stats.shadowDrawCalls;
-    }
-    glCullFace(GL_BACK);
-}
-
 void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, target.width, target.height);
@@ -490,7 +415,6 @@ void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStat
     glUseProgram(meshProgram_);
     GLuint p = meshProgram_;
     glUniformMatrix4fv(loc(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
-    glUniformMatrix4fv(loc(p, "uLightViewProj"), 1, GL_FALSE, lightMatrix_.m);
     Vec3 toLight = -f.lightDirection;
     float li = f.hasLight ? f.lightIntensity : 0.0f;
     glUniform3f(loc(p, "uToLight"), toLight.x, toLight.y, toLight.z);
@@ -500,11 +424,7 @@ void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStat
     glUniform3f(loc(p, "uGround"), f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
     glUniform1f(loc(p, "uShadowStrength"), f.shadowStrength);
     glUniform1i(loc(p, "uTex"), 0);
-    glUniform1i(loc(p, "uShadowMap"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, f.shadows ? shadow_.depth : texture(nullptr));
-    if (f.shadows) glUniform2f(loc(p, "uShadowTexel"), 1.0f / float(shadow_.width), 1.0f / float(shadow_.height));
-    glActiveTexture(GL_TEXTURE0);
+    shadow_.bindForScene(p, f.shadows, texture(nullptr));
 
     auto drawItem = [&](const RenderFrame::Item& item) {
         const Material& m = *item.material;
@@ -648,7 +568,11 @@ void GlBackend::drawOverlay(const Overlay& o, int width, int height, RenderStats
 void GlBackend::renderTo(const RenderFrame& f, GLuint outFbo, int outW, int outH, float sceneScale, RenderStats& stats) {
     stats = {};
     flushReleased();
-    if (f.shadows) drawShadowMap(f, stats);
+    if (f.shadows)
+        shadow_.draw(f, [this](const Mesh& m) {
+            const GpuMesh& g = mesh(m);
+            return detail::GlShadowMap::MeshBinding{g.vao, g.count};
+        }, stats);
     int w = std::max(1, int(std::lround(float(outW) * sceneScale)));
     int h = std::max(1, int(std::lround(float(outH) * sceneScale)));
     int samples = f.preset.antiAliasing > 1 ? f.preset.antiAliasing : 0;
