@@ -19,6 +19,7 @@
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/frame_timer.h"
 #include "engine/platform/options.h"
+#include "engine/render/renderer.h"
 
 namespace sb {
 
@@ -67,6 +68,7 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         }
     }
     setUpWorld(world, {.soundDevice = !o.headless});
+    if (o.quality) Renderer::of(world).pinQuality(*o.quality);
     if (o.level || !o.player.empty() || !o.arenaEnemy.empty() || o.arenaEnemies || o.dev || o.noAds) {
         std::string error = "--level, --player, --dev, --no-ads and the arena options need the game, and this build has none";
         RunChoices choices{o.level, o.player, o.arenaEnemy, o.arenaEnemies, o.benchBrawl.has_value(), o.dev, o.noAds};

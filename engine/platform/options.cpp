@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/input/active_device.h"
+#include "engine/render/quality.h"
 
 namespace sb {
 
@@ -68,7 +69,9 @@ std::string usageText() {
            "  --arena-enemy NAME  the Arena scene's enemies are Characters/Enemies/NAME\n"
            "  --arena-enemies N   the Arena scene makes N enemies (0 to 2000)\n"
            "  --bench-brawl N     time the Arena with N enemies (--headless: the fixed step without\n"
-           "                      drawing; else the whole drawn frame), print one BRAWL line, exit\n";
+           "                      drawing; else the whole drawn frame), print one BRAWL line, exit\n"
+           "  --quality NAME      picture quality Low, Medium or High for this run, whatever the\n"
+           "                      settings say (the stored setting is left alone)\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -201,6 +204,13 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 else
                     r.errors.push_back(a + " expects a number of enemies from " + std::to_string(least) + " to " +
                                        std::to_string(kArenaMaxEnemies) + ", got '" + *v + "'");
+            }
+        } else if (a == "--quality") {
+            if (auto v = value("a quality name")) {
+                auto presets = qualityPresets();
+                for (size_t q = 0; q < presets.size(); ++q)
+                    if (*v == presets[q].name) o.quality = int(q);
+                if (!o.quality) r.errors.push_back("--quality expects Low, Medium or High, got '" + *v + "'");
             }
         } else {
             r.errors.push_back("unknown option '" + a + "' (see --help)");

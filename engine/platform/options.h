@@ -38,6 +38,7 @@ struct Options {
     std::optional<int> benchBrawl;   // time the brawl arena with this many enemies, print one line
     bool dev = false;                // developer mode (screenshots on the A key)
     bool noAds = false;              // no adverts and no rewarded offers this run
+    std::optional<int> quality;      // the picture quality preset for the run, whatever is stored
 };
 
 // The brawl benchmark's frames: warm-up first, then the measured ones.

@@ -117,9 +117,14 @@ struct Renderer::Gathering {
         return {item.mesh, m.mainTexture.get(), m.mainTextureScale, m.mainTextureOffset, flags};
     }
 
-    // Moves `pending` into `out` batch by batch, each batch in gathering order, the
-    // batches in the order of their first item.
-    void batch(std::vector<RenderFrame::Item>& out, std::vector<RenderFrame::Batch>& batches) {
+    // Moves `pending` into `out` batch by batch, the batches in the order of their first
+    // item.
+    void batch(std::vector<RenderFrame::Item>& out, std::vector<RenderFrame::Batch>& batches, bool together) {
+        if (!together) {
+            out = pending;
+            for (uint32_t i = 0; i < out.size(); ++i) batches.push_back({i, i + 1});
+            return;
+        }
         ++frameNumber;
         batchOf.resize(pending.size());
         batchStart.clear();
@@ -138,11 +143,16 @@ struct Renderer::Gathering {
         }
         out.resize(pending.size());
         for (size_t i = 0; i < pending.size(); ++i) out[batchStart[batchOf[i]]++] = pending[i];
+        // Near to far within a batch, so the depth test spares the shading of hidden parts.
+        for (const RenderFrame::Batch& b : batches)
+            std::sort(out.begin() + b.begin, out.begin() + b.end, [](const RenderFrame::Item& x, const RenderFrame::Item& y) {
+                return x.viewDepth != y.viewDepth ? x.viewDepth < y.viewDepth : x.sequence < y.sequence;
+            });
         // Keys of meshes and textures long gone would pile up otherwise.
         if (slots.size() > 4096) slots.clear();
     }
 
-    void gather(RenderFrame& f, const std::vector<MeshRenderer*>& renderers, Vec2 drawable) {
+    void gather(RenderFrame& f, const std::vector<MeshRenderer*>& renderers, Vec2 drawable, bool batching) {
         float aspect = drawable.y > 0 ? drawable.x / drawable.y : 1.0f;
         Mat4 viewProj = Mat4::perspective(f.fieldOfView, aspect, f.nearPlane, f.farPlane) *
                         Mat4::lookAt(f.cameraPosition, f.cameraRotation);
@@ -190,7 +200,7 @@ struct Renderer::Gathering {
             item.mesh = &mesh->forPixels(depth > f.nearPlane ? radius * pixelsPerUnit / depth : 1e9f);
             (opaque ? pending : f.transparent).push_back(item);
         }
-        batch(f.opaque, f.opaqueBatches);
+        batch(f.opaque, f.opaqueBatches, batching);
         f.opaque.insert(f.opaque.end(), outside.begin(), outside.end());
         std::sort(f.transparent.begin(), f.transparent.end(), [](const RenderFrame::Item& a, const RenderFrame::Item& b) {
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
@@ -287,7 +297,7 @@ const RenderFrame& Renderer::buildFrame() {
     }
     if (!f.hasCamera) return f;
     if (!gathering_) gathering_ = std::make_unique<Gathering>();
-    gathering_->gather(f, meshRenderers_, backend_->drawableSize());
+    gathering_->gather(f, meshRenderers_, backend_->drawableSize(), batching_);
     for (ParticleSystem* p : particleSystems_)
         if (p->particleCount() > 0) f.particles.push_back({p, p->texture ? p->texture.shared() : nullptr});
     return f;

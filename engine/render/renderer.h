@@ -136,6 +136,8 @@ public:
 
     const RenderStats& stats() const { return stats_; }
     size_t activeMeshRenderers() const { return meshRenderers_.size(); }
+    // Off: every opaque item a batch of its own (one draw each), to compare pictures.
+    void setBatching(bool on) { batching_ = on; }
     // This frame's gathering, into vectors kept from frame to frame.
     const RenderFrame& buildFrame();
     void renderNow();
@@ -151,6 +153,7 @@ private:
     AmbientLight ambient_;
     int quality_ = kDefaultQuality;
     bool qualityPinned_ = false;
+    bool batching_ = true;
     Overlay overlay_;
     RenderStats stats_;
     std::vector<MeshRenderer*> meshRenderers_;
