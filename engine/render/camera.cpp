@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/world.h"
+#include "engine/render/renderer.h"
 
 namespace sb {
 
@@ -12,6 +13,14 @@ Camera* Camera::main(const World& world) {
     for (Camera* c : world.findAllActive<Camera>())
         if (c->object().compareTag("MainCamera") && (!tagged || c->depth > tagged->depth)) tagged = c;
     return tagged ? tagged : world.findActive<Camera>();
+}
+
+// The renderer keeps the cameras on, so a frame need not search the world for them.
+void Camera::onEnable() {
+    if (Renderer* r = world().service<Renderer>()) r->watch(this);
+}
+void Camera::onDisable() {
+    if (Renderer* r = world().service<Renderer>()) r->unwatch(this);
 }
 
 Mat4 Camera::viewMatrix() const {

@@ -28,6 +28,9 @@ public:
     Mat4 projectionMatrix(float aspect) const;
     // World point to window pixels (top-left origin) and depth along forward (units).
     Vec3 worldToScreenPoint(Vec3 world, float screenWidth, float screenHeight) const;
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace sb

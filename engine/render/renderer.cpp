@@ -216,6 +216,8 @@ Renderer::~Renderer() = default;
 Renderer& Renderer::of(World& world) {
     if (Renderer* r = world.service<Renderer>()) return *r;
     Renderer& r = world.setService(std::make_unique<Renderer>(world));
+    r.cameras_ = world.findAllActive<Camera>();
+    r.lights_ = world.findAllActive<Light>();
     world.addHook(Phase::FrameStart, [&r] { r.overlay_.beginFrame(r.screenSize()); }, &r);
     world.addHook(Phase::Render, [&r] { r.renderNow(); }, &r);
     return r;
@@ -245,13 +247,59 @@ void Renderer::pinQuality(int index) {
 const QualityPreset& Renderer::preset() const { return qualityPresets()[size_t(quality_)]; }
 
 void Renderer::add(MeshRenderer* r) {
-    if (std::find(meshRenderers_.begin(), meshRenderers_.end(), r) == meshRenderers_.end()) meshRenderers_.push_back(r);
+    if (!rendererSlots_.emplace(r, meshRenderers_.size()).second) return;
+    meshRenderers_.push_back(r);
 }
-void Renderer::remove(MeshRenderer* r) { std::erase(meshRenderers_, r); }
+
+// A scene's thousands of parts come and go at once: removal leaves a hole, closed up
+// (in order) before the next gathering.
+void Renderer::remove(MeshRenderer* r) {
+    auto it = rendererSlots_.find(r);
+    if (it == rendererSlots_.end()) return;
+    meshRenderers_[it->second] = nullptr;
+    rendererSlots_.erase(it);
+    rendererHoles_ = true;
+}
+
+void Renderer::closeRendererHoles() {
+    if (!rendererHoles_) return;
+    std::erase(meshRenderers_, nullptr);
+    for (size_t i = 0; i < meshRenderers_.size(); ++i) rendererSlots_[meshRenderers_[i]] = i;
+    rendererHoles_ = false;
+}
 void Renderer::add(ParticleSystem* p) {
     if (std::find(particleSystems_.begin(), particleSystems_.end(), p) == particleSystems_.end()) particleSystems_.push_back(p);
 }
 void Renderer::remove(ParticleSystem* p) { std::erase(particleSystems_, p); }
+void Renderer::watch(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+void Renderer::unwatch(Camera* c) { std::erase(cameras_, c); }
+void Renderer::watch(Light* l) {
+    if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
+}
+void Renderer::unwatch(Light* l) { std::erase(lights_, l); }
+
+// Camera::main's choice from the cameras that are on; only a tie, which the world's
+// order decides, needs the world searched.
+Camera* Renderer::mainCamera() const {
+    Camera* tagged = nullptr;
+    bool tie = false;
+    for (Camera* c : cameras_) {
+        if (!c->object().compareTag("MainCamera")) continue;
+        if (!tagged || c->depth > tagged->depth) tagged = c, tie = false;
+        else if (c->depth == tagged->depth) tie = true;
+    }
+    if (tagged && !tie) return tagged;
+    if (cameras_.empty()) return nullptr;
+    if (!tagged && cameras_.size() == 1) return cameras_[0];
+    return Camera::main(world_);
+}
+
+Light* Renderer::light() const {
+    if (lights_.size() < 2) return lights_.empty() ? nullptr : lights_[0];
+    return world_.findActive<Light>();
+}
 
 const RenderFrame& Renderer::buildFrame() {
     RenderFrame& f = frame_;
@@ -268,7 +316,7 @@ const RenderFrame& Renderer::buildFrame() {
     f.cameraRotation = Quat::identity();
     f.fieldOfView = 60, f.nearPlane = 0.3f, f.farPlane = 1000;
     f.clearColor = Color::black();
-    Camera* cam = Camera::main(world_);
+    Camera* cam = mainCamera();
     Vec3 camPos, camFwd = Vec3::forward();
     if (cam) {
         f.hasCamera = true;
@@ -286,7 +334,7 @@ const RenderFrame& Renderer::buildFrame() {
     f.lightIntensity = 1;
     f.shadows = false;
     f.shadowStrength = 0.8f, f.shadowDistance = 40;
-    if (Light* light = world_.findActive<Light>()) {
+    if (Light* light = this->light()) {
         f.hasLight = true;
         f.lightDirection = light->direction().normalized();
         f.lightColor = light->color;
@@ -297,6 +345,7 @@ const RenderFrame& Renderer::buildFrame() {
     }
     if (!f.hasCamera) return f;
     if (!gathering_) gathering_ = std::make_unique<Gathering>();
+    closeRendererHoles();
     gathering_->gather(f, meshRenderers_, backend_->drawableSize(), batching_);
     for (ParticleSystem* p : particleSystems_)
         if (p->particleCount() > 0) f.particles.push_back({p, p->texture ? p->texture.shared() : nullptr});

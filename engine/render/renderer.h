@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -16,6 +17,8 @@
 namespace sb {
 
 class World;
+class Camera;
+class Light;
 class MeshRenderer;
 class ParticleSystem;
 struct Mesh;
@@ -135,7 +138,7 @@ public:
     bool captureToFile(const std::string& path, int scale, std::string& error);
 
     const RenderStats& stats() const { return stats_; }
-    size_t activeMeshRenderers() const { return meshRenderers_.size(); }
+    size_t activeMeshRenderers() const { return rendererSlots_.size(); }
     // Off: every opaque item a batch of its own (one draw each), to compare pictures.
     void setBatching(bool on) { batching_ = on; }
     // This frame's gathering, into vectors kept from frame to frame.
@@ -146,6 +149,10 @@ public:
     void remove(MeshRenderer* r);
     void add(ParticleSystem* p);
     void remove(ParticleSystem* p);
+    void watch(Camera* c);
+    void unwatch(Camera* c);
+    void watch(Light* l);
+    void unwatch(Light* l);
 
 private:
     World& world_;
@@ -156,8 +163,15 @@ private:
     bool batching_ = true;
     Overlay overlay_;
     RenderStats stats_;
-    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<MeshRenderer*> meshRenderers_;  // in the order they were switched on
+    std::unordered_map<const MeshRenderer*, size_t> rendererSlots_;
+    bool rendererHoles_ = false;
+    void closeRendererHoles();
     std::vector<ParticleSystem*> particleSystems_;
+    std::vector<Camera*> cameras_;  // switched on; the world's order settles ties
+    std::vector<Light*> lights_;
+    Camera* mainCamera() const;
+    Light* light() const;
     struct Painter { std::function<void(Overlay&)> paint; const void* owner; };
     std::vector<Painter> painters_;
     bool painting_ = false;
