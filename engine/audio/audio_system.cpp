@@ -7,6 +7,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/phase_clock.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 
@@ -54,6 +55,7 @@ AudioSystem::AudioSystem(World& world, AudioOutputKind kind) : world_(world), ki
     }
     groups_["Music"] = 1;
     groups_["SFX"] = 1;
+    world_.countHooksAs(this, FramePhase::Audio);
     world_.addHook(Phase::FrameStart, [this] { advance(); }, this);
     world_.addHook(Phase::Render, [this] { sync(); }, this);
 }

@@ -15,12 +15,19 @@ private:
     std::string path_;
 };
 
-struct AssetRefBase {
-    std::string path;              // resource path, as content names it
-    std::shared_ptr<Asset> asset;  // the loaded asset, or null
+struct DeferredLoad;
 
-    bool empty() const { return !asset; }
-    bool operator==(const AssetRefBase& o) const { return asset == o.asset && path == o.path; }
+struct AssetRefBase {
+    std::string path;                      // resource path, as content names it
+    mutable std::shared_ptr<Asset> asset;  // the loaded asset, or null
+    // Set while a reference that loads on first use (LazyAssetRef) has not been used.
+    mutable std::shared_ptr<const DeferredLoad> deferred;
+
+    bool empty() const { return !asset && !deferred; }
+    // An unused lazy reference equals a used one of the same path.
+    bool operator==(const AssetRefBase& o) const {
+        return path == o.path && (asset == o.asset || deferred || o.deferred);
+    }
 };
 
 template <class T>

@@ -85,7 +85,11 @@ int checkContent() {
     std::vector<LogLine> lines;
     {
         LogCapture capture;
+        // Every reference read as the content is read, so each problem is named there.
+        const bool deferred = Resources::deferLazyReferences();
+        Resources::setDeferLazyReferences(false);
         checkAll();
+        Resources::setDeferLazyReferences(deferred);
         lines = capture.lines();
     }
     // Passed on to whoever listens (stderr or an outer capture).

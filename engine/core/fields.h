@@ -55,6 +55,7 @@ struct RefKind {
 struct AssetKind {
     const char* typeName;
     bool (*accepts)(const Asset*);
+    bool onFirstUse = false;  // read from its file when first used, not with the content naming it
 };
 
 struct SharedRecordOps {

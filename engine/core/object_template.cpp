@@ -6,6 +6,7 @@
 #include "engine/core/detail/field_json.h"
 #include "engine/core/field_copy.h"
 #include "engine/core/layers.h"
+#include "engine/core/load_timing.h"
 #include "engine/core/world.h"
 
 namespace sb {
@@ -100,6 +101,7 @@ void place(SceneObject* o, Vec3 position, Quat rotation) {
 }  // namespace
 
 SceneObject* instantiate(World& world, const ObjectTemplate& original, SceneObject* parent) {
+    LoadSpan span(LoadWork::TemplateCopies);  // before the scope, whose end enables the copies
     World::BuildScope scope(world);
     FieldCopier copier;
     Pending pending;
@@ -121,6 +123,7 @@ SceneObject* instantiate(const SceneObject& original) {
 
 SceneObject* instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
     World& world = original.world();
+    LoadSpan span(LoadWork::TemplateCopies);
     World::BuildScope scope(world);
     FieldCopier copier;
     Pending pending;
@@ -131,6 +134,7 @@ SceneObject* instantiate(const SceneObject& original, Vec3 position, Quat rotati
 }
 
 std::vector<SceneObject*> instantiateAll(World& world, const std::vector<std::unique_ptr<ProtoNode>>& roots) {
+    LoadSpan span(LoadWork::TemplateCopies);
     World::BuildScope scope(world);
     FieldCopier copier;
     Pending pending;

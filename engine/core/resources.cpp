@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/core/asset_loaders.h"
+#include "engine/core/detail/field_json.h"
+#include "engine/core/lazy_asset_ref.h"
+#include "engine/core/load_timing.h"
 #include "engine/core/log.h"
 #include "engine/core/object_template.h"
 #include "engine/core/scene_manager.h"
@@ -87,7 +90,11 @@ std::shared_ptr<Asset> loadFile(const std::string& file, std::string_view path) 
     const AssetLoader* loader = findAssetLoader(file);
     if (!loader) return nullptr;
     std::string error;
-    std::shared_ptr<Asset> a = (*loader)(file, error);
+    std::shared_ptr<Asset> a;
+    {
+        LoadSpan span(LoadWork::ContentParse);
+        a = (*loader)(file, error);
+    }
     if (!a) {
         c.byFile.erase(file);  // a loader may have published it before failing
         c.failed[file] = true;
@@ -130,9 +137,54 @@ std::shared_ptr<Asset> Resources::loadShipped(std::string_view path) {
     return validPath(path) ? loadFile(fileIn(contentDir(), path), path) : nullptr;
 }
 
+namespace {
+bool deferLazy = true;
+}  // namespace
+
+void Resources::setDeferLazyReferences(bool on) { deferLazy = on; }
+bool Resources::deferLazyReferences() { return deferLazy; }
+
+Asset* loadDeferred(const AssetRefBase& ref) {
+    if (!ref.deferred) return ref.asset.get();
+    const DeferredLoad& d = *ref.deferred;
+    auto a = Resources::load(ref.path);
+    auto report = [&](const std::string& what) {
+        if (!d.reported) logError(d.file, ": ", d.jsonPath.empty() ? "/" : d.jsonPath, ": ", what);
+        d.reported = true;
+    };
+    if (!a) report(concat("missing resource \"", ref.path, "\""));
+    else if (!d.kind->accepts(a.get()))
+        report(concat("resource \"", ref.path, "\" is a ", detail::demangle(typeid(*a).name()), ", not a ",
+                      detail::demangle(d.kind->typeName)));
+    else ref.asset = std::move(a);
+    ref.deferred.reset();
+    return ref.asset.get();
+}
+
 void Resources::publish(const std::string& file, std::shared_ptr<Asset> asset) {
     if (asset->path().empty()) asset->setPath(pathOf(file));
     cache().byFile[file] = std::move(asset);
+}
+
+int Resources::releaseUnused() {
+    Cache& c = cache();
+    int released = 0;
+    // Letting one go may leave others held by the cache alone: go round until none is.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = c.byFile.begin(); it != c.byFile.end();) {
+            if (it->second.use_count() == 1) {
+                auto gone = std::move(it->second);
+                it = c.byFile.erase(it);
+                gone.reset();
+                ++released;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return released;
 }
 
 void Resources::clearCache() {

@@ -29,6 +29,14 @@ public:
     static std::string fileFor(std::string_view path);
     // The resource path of a file below the content or overlay folder ("Icons/IconPunch").
     static std::string pathOf(const std::string& file);
+    // Whether content reading leaves lazy references (LazyAssetRef) for their first use;
+    // on by default, off while --check-content reads everything.
+    static void setDeferLazyReferences(bool on);
+    static bool deferLazyReferences();
+    // Lets go of every asset that nothing but the cache holds any more (a scene load does,
+    // after the old scene is gone): memory stays that of the scene in play, and an asset
+    // needed again is read again. Answers how many were let go.
+    static int releaseUnused();
     // Forgets every loaded asset (tests that switch content folders).
     static void clearCache();
     // Loaders that build assets in several steps publish them first, so that an asset

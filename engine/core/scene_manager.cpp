@@ -1,10 +1,15 @@
 #include "engine/core/scene_manager.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/asset_loaders.h"
 #include "engine/core/detail/field_json.h"
+#include "engine/core/load_timing.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
@@ -83,6 +88,7 @@ bool SceneManager::request(int index) {
     }
     // Refused now rather than at the end of the frame, so the caller can stay as it was.
     // Loaded scenes are cached: the load at the end of the frame finds this one.
+    load_timing::noteSceneLoad();
     const auto& entry = buildList_.scenes[size_t(index)];
     if (!Resources::load<SceneAsset>(entry.path)) {
         logError("scene \"", entry.name, "\" cannot be loaded from \"", entry.path, "\"");
@@ -108,6 +114,7 @@ bool SceneManager::loadSceneNow(int buildIndex) {
         return false;
     }
     pending_ = -1;
+    load_timing::noteSceneLoad();
     return apply(buildIndex);
 }
 
@@ -121,8 +128,17 @@ bool SceneManager::apply(int index) {
     // Unload first, so the new scene's objects never meet the old ones.
     // Safe references: an onDestroy may destroy other roots at once.
     std::vector<ObjectRef> roots(world_.roots().begin(), world_.roots().end());
-    for (const ObjectRef& r : roots)
-        if (r && !r->keepOnSceneLoad()) world_.destroyImmediate(r.get());
+    {
+        LoadSpan span(LoadWork::SceneUnload);
+        for (const ObjectRef& r : roots)
+            if (r && !r->keepOnSceneLoad()) world_.destroyImmediate(r.get());
+        Resources::releaseUnused();
+#if defined(__GLIBC__)
+        // What the old scene freed goes back to the system, so a run's resident memory is
+        // that of the scene in play, not the highest of every scene so far.
+        malloc_trim(0);
+#endif
+    }
     activeName_ = entry.name;
     activeIndex_ = index;
     settings_ = scene->settings;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/phase_clock.h"
 
 namespace sb {
 
@@ -166,24 +167,59 @@ void World::compact(std::vector<Ref<Component>>& list) {
     std::erase_if(list, [](const Ref<Component>& r) { return !r; });
 }
 
+namespace {
+
+FramePhase timedAs(Phase p) {
+    switch (p) {
+    case Phase::FrameStart: return FramePhase::Input;
+    case Phase::PhysicsStep:
+    case Phase::Triggers: return FramePhase::FixedSteps;
+    case Phase::Animation: return FramePhase::Animation;
+    case Phase::Render: return FramePhase::RenderSubmit;
+    case Phase::Interpolation:
+    case Phase::FrameEnd: break;
+    }
+    return FramePhase::Updates;
+}
+
+}  // namespace
+
 void World::runHooks(Phase p) {
     // Hooks removed meanwhile are only marked, so the walk skips none; added ones run too.
     ++hookWalks_;
     for (size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].phase == p && hooks_[i].fn) {
             auto fn = hooks_[i].fn;  // the list may grow and move while it runs
-            fn();
+            const int countAs = hooks_[i].countAs;
+            if (phaseClock_ && countAs >= 0) {
+                phaseClock_->lap(timedAs(p));
+                fn();
+                if (phaseClock_) phaseClock_->lap(FramePhase(countAs));
+            } else {
+                fn();
+            }
         }
     if (--hookWalks_ == 0) std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
 }
 
 void World::addHook(Phase phase, std::function<void()> hook, const void* owner) {
-    hooks_.push_back({phase, std::move(hook), owner});
+    int countAs = -1;
+    for (const auto& [o, as] : hookPhases_)
+        if (owner && o == owner) countAs = as;
+    hooks_.push_back({phase, std::move(hook), owner, countAs});
+}
+
+void World::countHooksAs(const void* owner, FramePhase phase) {
+    if (!owner) return;
+    hookPhases_.emplace_back(owner, int(phase));
+    for (Hook& h : hooks_)
+        if (h.owner == owner) h.countAs = int(phase);
 }
 
 void World::removeHooks(const void* owner) {
     for (Hook& h : hooks_)
         if (h.owner == owner) h.fn = nullptr;
+    std::erase_if(hookPhases_, [owner](const auto& e) { return e.first == owner; });
     if (hookWalks_ == 0) std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
 }
 
@@ -305,8 +341,11 @@ void World::frame(float realDelta) {
     float scaled = dt * scale;
     t.deltaTime = scaled;
     t.time += scaled;
+    PhaseClock* const clock = phaseClock_;  // a clock made mid-frame starts with the next
+    if (clock) clock->beginFrame();
 
     runHooks(Phase::FrameStart);
+    if (clock) clock->lap(FramePhase::Input);
 
     if (scale > 0 && t.fixedDeltaTime > 0) {
         fixedAccumulator_ += scaled;
@@ -328,18 +367,24 @@ void World::frame(float realDelta) {
         // A long stall is not caught up step by step.
         if (steps == t.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, double(t.fixedDeltaTime));
     }
+    if (clock) clock->lap(FramePhase::FixedSteps);
 
     runStarts();
     runPass(updaters_, &Component::update);
     routines_.resumeFrame();
     runDelayedCalls();
+    if (clock) clock->lap(FramePhase::Updates);
     runHooks(Phase::Animation);
+    if (clock) clock->lap(FramePhase::Animation);
     runPass(lateUpdaters_, &Component::lateUpdate);
     runHooks(Phase::Interpolation);
+    if (clock) clock->lap(FramePhase::Updates);
     runHooks(Phase::Render);
+    if (clock) clock->lap(FramePhase::RenderSubmit);
     routines_.resumeEndOfFrame();
     runDeferredDestruction();
     runHooks(Phase::FrameEnd);
+    if (clock) clock->lap(FramePhase::Updates);
 }
 
 float World::fixedStepFraction() const {

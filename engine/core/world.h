@@ -24,6 +24,9 @@
 
 namespace sb {
 
+class PhaseClock;
+enum class FramePhase;
+
 // Interpolation hooks set where things are drawn between fixed steps (draw offsets).
 enum class Phase { FrameStart, PhysicsStep, Triggers, Animation, Interpolation, Render, FrameEnd };
 
@@ -72,6 +75,13 @@ public:
     void runSeconds(float seconds, float frameSeconds = 1.0f / 60.0f);
     void addHook(Phase phase, std::function<void()> hook, const void* owner = nullptr);
     void removeHooks(const void* owner);
+    // The hooks of `owner`, made before or after, count to `phase` on the phase clock
+    // instead of the phase they run in (the sound system's, run among input and render).
+    void countHooksAs(const void* owner, FramePhase phase);
+
+    // Set by PhaseClock::of; none: the frame is not timed.
+    PhaseClock* phaseClock() const { return phaseClock_; }
+    void setPhaseClock(PhaseClock* clock) { phaseClock_ = clock; }
 
     // Services of subsystems (physics world, renderer, audio), one per type.
     template <class T> T* service() const;
@@ -141,8 +151,11 @@ private:
         Phase phase;
         std::function<void()> fn;
         const void* owner;
+        int countAs = -1;  // a FramePhase, or -1: the phase it runs in
     };
     std::vector<Hook> hooks_;
+    std::vector<std::pair<const void*, int>> hookPhases_;  // countHooksAs
+    PhaseClock* phaseClock_ = nullptr;
     int hookWalks_ = 0;  // hooks running now; removal only marks them meanwhile
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     RoutineScheduler routines_;

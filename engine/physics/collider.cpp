@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/load_timing.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/detail/physics_impl.h"
 #include "engine/physics/physics_body.h"
@@ -17,8 +18,14 @@ void colliderFieldWritten(Collider& c) {
     if (c.state_) c.object().noteChange();
 }
 
-void Collider::awake() { Physics::of(world()); }
-void Collider::onEnable() { Physics::of(world()).impl_->enableCollider(*this); }
+void Collider::awake() {
+    LoadSpan span(LoadWork::PhysicsBodies);
+    Physics::of(world());
+}
+void Collider::onEnable() {
+    LoadSpan span(LoadWork::PhysicsBodies);
+    Physics::of(world()).impl_->enableCollider(*this);
+}
 void Collider::onDisable() {
     if (Physics* p = Physics::find(world())) p->impl_->disableCollider(*this);
 }

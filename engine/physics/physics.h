@@ -22,6 +22,18 @@ inline constexpr LayerMask kAllLayers = ~LayerMask(0);
 
 enum class QueryTriggers { Include, Exclude };
 
+// Bullet's pools for pairs of colliders, made with the physics world and never resized;
+// past them Bullet takes each pair's memory from the heap. Bullet's own default, 4096 of
+// each, holds 4.4 MB; the largest level has under ten pairs at once, the brawl arena
+// about one per enemy (544 at 500 enemies).
+struct PhysicsPools {
+    int contactManifolds = 256;  // pairs whose shapes may touch (about 0.8 KB each)
+    int pairAlgorithms = 256;    // pairs whose bounds overlap (a few hundred bytes each)
+
+    // Room for a crowd of `bodies` moving bodies, each touching the floor and another.
+    static PhysicsPools forBodies(int bodies);
+};
+
 struct RayHit {
     Vec3 point;
     Vec3 normal;
@@ -31,13 +43,18 @@ struct RayHit {
 
 class Physics {
 public:
-    explicit Physics(World& world);
+    explicit Physics(World& world, const PhysicsPools& pools = {});
     ~Physics();
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
     static Physics& of(World& world);
     static Physics* find(const World& world);
+    // Makes the world's physics with these pools; before anything has used it, or the
+    // pools it was made with stay (false).
+    static bool create(World& world, const PhysicsPools& pools);
+    // The pools as Bullet made them.
+    PhysicsPools pools() const;
 
     Vec3 gravity() const;  // world units / s²
     void setGravity(Vec3 g);

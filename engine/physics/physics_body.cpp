@@ -1,6 +1,7 @@
 #include "engine/physics/physics_body.h"
 
 #include "engine/core/component_registry.h"
+#include "engine/core/load_timing.h"
 #include "engine/core/log.h"
 #include "engine/physics/detail/bullet_convert.h"
 #include "engine/physics/detail/physics_impl.h"
@@ -9,8 +10,14 @@ namespace sb {
 
 [[maybe_unused]] static const auto physicsBodyType = registerComponent<PhysicsBody>("PhysicsBody");
 
-void PhysicsBody::awake() { Physics::of(world()); }
-void PhysicsBody::onEnable() { Physics::of(world()).impl_->enableBody(*this); }
+void PhysicsBody::awake() {
+    LoadSpan span(LoadWork::PhysicsBodies);
+    Physics::of(world());
+}
+void PhysicsBody::onEnable() {
+    LoadSpan span(LoadWork::PhysicsBodies);
+    Physics::of(world()).impl_->enableBody(*this);
+}
 void PhysicsBody::onDisable() {
     if (Physics* p = Physics::find(world())) p->impl_->disableBody(*this);
 }

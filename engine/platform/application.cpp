@@ -6,6 +6,7 @@
 #include "engine/core/asset_loaders.h"
 #include "engine/core/content_check.h"
 #include "engine/core/durable_file.h"
+#include "engine/core/load_timing.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
@@ -16,14 +17,17 @@
 #include "engine/io/data_folder.h"
 #include "engine/online/remote_config.h"
 #include "engine/platform/app_setup.h"
+#include "engine/platform/content_folder.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/frame_timer.h"
 #include "engine/platform/options.h"
+#include "engine/platform/startup_report.h"
 #include "engine/render/renderer.h"
 
 namespace sb {
 
 int runApplication(int argc, const char* const* argv, const RunChoicesHandler& takeChoices) {
+    const double mainAt = load_timing::now();
     ParseResult parsed = parseOptions(argc, argv);
     for (const auto& e : parsed.errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
     if (!parsed.errors.empty()) return 2;
@@ -36,11 +40,19 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         for (const auto& e : errors) std::fprintf(stderr, "sidebrawl: %s\n", e.c_str());
         return 2;
     }
+    ContentSearch content = findContentFolder(runningExecutable(argc > 0 ? argv[0] : nullptr), contentDir());
+    if (content.found.empty()) {
+        std::string places;
+        for (const auto& p : content.tried) places += (places.empty() ? "" : ", ") + p;
+        logError("sidebrawl: no content folder: none of ", places, " holds a build.json");
+        return 4;
+    }
+    setContentDir(content.found);
     setContentOverlayDir(o.contentOverlay);
     if (o.checkContent) {
         int problems = checkContent();
         if (problems == 0) {
-            log("sidebrawl: content is sound");
+            log("sidebrawl: the content in ", contentDir(), " is sound");
             return 0;
         }
         logError("sidebrawl: ", problems, problems == 1 ? " content problem" : " content problems");
@@ -53,6 +65,7 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         log("sidebrawl: removed ", n, n == 1 ? " file" : " files", " left by an interrupted write in ", dataFolder());
     Preferences::get().open(dataFolder());
     World world;
+    StartupReport* report = o.startupReport ? &StartupReport::install(world, mainAt) : nullptr;
     // Before anything else hooks into the world, so that its timing opens the render phase.
     if (o.benchBrawl) FrameTimer::install(world);
     world.setService(std::make_unique<LogHistory>());
@@ -69,20 +82,24 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
     }
     setUpWorld(world, {.soundDevice = !o.headless});
     if (o.quality) Renderer::of(world).pinQuality(*o.quality);
-    if (o.level || !o.player.empty() || !o.arenaEnemy.empty() || o.arenaEnemies || o.dev || o.noAds) {
-        std::string error = "--level, --player, --dev, --no-ads and the arena options need the game, and this build has none";
-        RunChoices choices{o.level, o.player, o.arenaEnemy, o.arenaEnemies, o.benchBrawl.has_value(), o.dev, o.noAds};
+    if (o.level || !o.player.empty() || !o.arenaEnemy.empty() || o.arenaEnemies || o.dev || o.noAds || o.autoplay) {
+        std::string error =
+            "--level, --player, --dev, --no-ads, --autoplay and the arena options need the game, and this build has none";
+        RunChoices choices{o.level, o.player, o.arenaEnemy, o.arenaEnemies, o.benchBrawl.has_value(), o.dev, o.noAds,
+                           o.autoplay, o.autoplayLevels};
         if (!takeChoices || !takeChoices(world, choices, error)) {
             logError("sidebrawl: ", error);
             return 2;
         }
     }
     SceneManager& scenes = SceneManager::of(world);
+    if (report) report->stageDone(StartupStage::Services);
     if (!(o.scene.empty() ? scenes.loadSceneNow(0) : scenes.loadSceneNow(o.scene))) {
         if (o.scene.empty()) logError("sidebrawl: cannot start: the build list has no loadable scene at index 0");
         else logError("sidebrawl: --scene: cannot start in scene \"", o.scene, "\"");
         return 4;
     }
+    if (report) report->stageDone(StartupStage::FirstScene);
     if (int code = runFrameLoop(world, o); code != 0) return code;
     if (!o.dumpStateFile.empty() && !writeStateDump(world, o.dumpStateFile)) return 5;
     return 0;

@@ -1,10 +1,12 @@
 #include "engine/platform/frame_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/phase_clock.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/state_dump.h"
 #include "engine/core/world.h"
@@ -12,6 +14,8 @@
 #include "engine/input/input_script.h"
 #include "engine/online/app_services.h"
 #include "engine/platform/frame_timer.h"
+#include "engine/platform/stats_line.h"
+#include "engine/platform/startup_report.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/element_point.h"
@@ -33,9 +37,19 @@ bool done(World& world, const Options& o, long frames, const Input& input) {
 void printBrawlLine(const Options& o, const FrameTimer& timer) {
     FrameTimes t = timer.times();
     const char* unit = o.headless ? "step" : "frame";
-    std::printf("BRAWL mode=%s n=%d %ss=%d %s_mean_us=%.1f %s_p95_us=%.1f\n", o.headless ? "headless" : "rendered",
-                *o.benchBrawl, unit, t.count, unit, t.meanUs, unit, t.p95Us);
+    std::printf("BRAWL mode=%s n=%d %ss=%d %s_mean_us=%.1f %s_p95_us=%.1f %s_median_us=%.1f %s_p99_us=%.1f\n",
+                o.headless ? (o.brawlPlayer ? "headless-fight" : "headless") : (o.brawlPlayer ? "rendered-fight" : "rendered"),
+                *o.benchBrawl, unit, t.count, unit, t.meanUs, unit, t.p95Us, unit,
+                t.medianUs, unit, t.p99Us);
     std::fflush(stdout);
+}
+
+void reportStats(World& world, const Renderer& renderer, PhaseWindow& window, double& next) {
+    const double now = world.time().realtimeSinceStartup;
+    if (now + 1e-9 < next) return;
+    printStatsLine(stdout, window, renderer.stats(), world.objectCount());
+    window.clear();
+    next = std::max(next + 1.0, now);
 }
 
 }  // namespace
@@ -43,8 +57,9 @@ void printBrawlLine(const Options& o, const FrameTimer& timer) {
 int runFrameLoop(World& world, const Options& o) {
     Input& input = Input::of(world);
     Renderer& renderer = Renderer::of(world);
-    if (o.headless && !o.screenshot.empty()) {
-        std::fprintf(stderr, "sidebrawl: --screenshot needs a window; drop --headless\n");
+    if (o.headless && (!o.screenshot.empty() || o.screenshotFrames)) {
+        std::fprintf(stderr, "sidebrawl: %s needs a window; drop --headless\n",
+                     o.screenshot.empty() ? "--screenshot-frames" : "--screenshot");
         return 2;
     }
     if (!o.screenshot.empty() && o.frames && *o.frames == 0) {
@@ -81,6 +96,7 @@ int runFrameLoop(World& world, const Options& o) {
         recorder->attach(input);
     }
 
+    StartupReport* report = StartupReport::find(world);
     std::unique_ptr<Window> window;
     if (!o.headless) {
         WindowSettings ws;
@@ -88,10 +104,12 @@ int runFrameLoop(World& world, const Options& o) {
         ws.height = o.windowHeight;
         std::string error;
         window = Window::open(ws, error);
+        if (window && report) report->stageDone(StartupStage::Window);
         if (!window || !window->attach(world, error)) {
             std::fprintf(stderr, "sidebrawl: %s\n", error.c_str());
             return 3;
         }
+        if (report) report->stageDone(StartupStage::GlAndShaders);
     }
 
     Options run = o;
@@ -99,6 +117,13 @@ int runFrameLoop(World& world, const Options& o) {
     if (!run.screenshot.empty() && !run.frames && !run.seconds) run.frames = 1;
     // The benchmark steps one fixed step per frame, unpaced, and times each frame.
     FrameTimer* timer = o.benchBrawl ? &FrameTimer::install(world) : nullptr;  // made at start-up
+    // --stats: one line a second of real time (of the clock's seconds when headless).
+    PhaseWindow statsWindow;
+    double nextStats = 0;
+    if (o.stats) {
+        PhaseClock::of(world).watch(&statsWindow);
+        nextStats = world.time().realtimeSinceStartup + 1.0;
+    }
     long frames = 0;
     auto last = Clock::now();
     auto deadline = last;
@@ -118,9 +143,13 @@ int runFrameLoop(World& world, const Options& o) {
             auto now = Clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            world.frame(frames == 0 ? (period > 0 ? period : 1.0f / 60.0f) : dt);
+            // Frames saved one by one step evenly, so a run repeats frame for frame.
+            bool even = frames == 0 || o.screenshotFrames;
+            world.frame(even ? (period > 0 ? period : 1.0f / 60.0f) : dt);
         }
         ++frames;
+        PhaseClock* clock = world.phaseClock();
+        if (clock) clock->skip();
         if (recorder) recorder->flush();
         if (player && !player->error().empty()) {
             std::fprintf(stderr, "sidebrawl: %s\n", player->error().c_str());
@@ -128,7 +157,21 @@ int runFrameLoop(World& world, const Options& o) {
         }
         for (const FrameDump& d : run.dumpStateAt)
             if (d.frame == frames && !writeStateDump(world, d.file)) return 5;
-        if (!window) continue;
+        if (!window) {
+            if (clock) clock->endFrame();
+            if (o.stats) reportStats(world, renderer, statsWindow, nextStats);
+            if (report) report->frameDone(world);
+            continue;
+        }
+        if (o.screenshotFrames && frames >= o.screenshotFrames->from && frames <= o.screenshotFrames->to) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame_%05ld.png", frames);
+            std::string error;
+            if (!renderer.captureToFile(o.screenshotFrames->dir + name, 1, error)) {
+                std::fprintf(stderr, "sidebrawl: screenshot of frame %ld failed: %s\n", frames, error.c_str());
+                return 3;
+            }
+        }
         if (!run.screenshot.empty() && done(world, run, frames, input)) {
             std::string error;
             if (!renderer.captureToFile(run.screenshot, run.screenshotScale, error)) {
@@ -137,7 +180,14 @@ int runFrameLoop(World& world, const Options& o) {
             }
             log("Screenshot saved: ", run.screenshot);
         }
+        if (clock) clock->skip();
         window->swap();
+        if (clock) {
+            clock->lap(FramePhase::SwapWait);
+            clock->endFrame();
+        }
+        if (o.stats) reportStats(world, renderer, statsWindow, nextStats);
+        if (report) report->frameDone(world);
         if (timer) {
             timer->frameEnds();
             continue;

@@ -54,8 +54,10 @@ FrameTimes summarize(std::vector<double> s) {
     if (s.empty()) return t;
     std::sort(s.begin(), s.end());
     t.meanUs = std::accumulate(s.begin(), s.end(), 0.0) / double(s.size());
-    size_t rank = size_t(std::ceil(0.95 * double(s.size())));
-    t.p95Us = s[std::max<size_t>(rank, 1) - 1];
+    auto at = [&s](double share) { return s[std::max<size_t>(size_t(std::ceil(share * double(s.size()))), 1) - 1]; };
+    t.medianUs = at(0.50);
+    t.p95Us = at(0.95);
+    t.p99Us = at(0.99);
     return t;
 }
 

@@ -12,7 +12,8 @@ class World;
 
 struct FrameTimes {
     int count = 0;
-    double meanUs = 0, p95Us = 0;  // microseconds; p95: the smallest time 95 % of frames stay within
+    // Microseconds; pNN: the smallest time NN % of frames stay within (the median is p50).
+    double meanUs = 0, p95Us = 0, medianUs = 0, p99Us = 0;
 };
 
 class FrameTimer {
@@ -45,7 +46,7 @@ private:
     std::vector<double> samples_;
 };
 
-// Mean and 95th percentile of a series of times (the value at rank ceil(0.95 n)).
+// Mean and percentiles of a series of times (the pNN is the value at rank ceil(NN/100 n)).
 FrameTimes summarize(std::vector<double> samplesUs);
 
 }  // namespace sb

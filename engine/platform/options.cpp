@@ -24,20 +24,34 @@ bool parseNumber(const std::string& text, T& out) {
 // frames of its own.
 void checkArenaOptions(ParseResult& r) {
     Options& o = r.options;
+    const bool arenaScene = o.scene == "Arena" || o.scene == "ArenaFight";
+    if (o.brawlPlayer && !o.benchBrawl) r.errors.push_back("--brawl-player is for --bench-brawl only; add --bench-brawl N");
     if (o.benchBrawl) {
-        if (!o.scene.empty() && o.scene != "Arena")
+        if (!o.scene.empty() && !arenaScene)
             r.errors.push_back("--bench-brawl runs the Arena scene, not '" + o.scene + "'; drop --scene");
         if (o.arenaEnemies) r.errors.push_back("--bench-brawl N gives the number of enemies; drop --arena-enemies");
         if (o.frames || o.seconds)
             r.errors.push_back("--bench-brawl runs " + std::to_string(kBrawlWarmUpFrames + kBrawlMeasuredFrames) +
                                " frames of its own; drop --frames and --seconds");
-        o.scene = "Arena";
+        o.scene = o.brawlPlayer || o.scene == "ArenaFight" ? "ArenaFight" : "Arena";
+        if (o.brawlPlayer) o.noAds = true;  // a timed run shows no adverts
         o.arenaEnemies = o.benchBrawl;
         o.frames = kBrawlWarmUpFrames + kBrawlMeasuredFrames;
-    } else if ((!o.arenaEnemy.empty() || o.arenaEnemies) && o.scene != "Arena") {
+    } else if ((!o.arenaEnemy.empty() || o.arenaEnemies) && !arenaScene) {
         r.errors.push_back(std::string(o.arenaEnemies ? "--arena-enemies" : "--arena-enemy") +
                            " is for the Arena scene only; add --scene Arena");
     }
+}
+
+// The bot plays the game scene, and it alone drives the input.
+void checkAutoplayOptions(ParseResult& r) {
+    Options& o = r.options;
+    if (!o.autoplay) {
+        if (o.autoplayLevels != 1) r.errors.push_back("--autoplay-levels is for --autoplay runs; add --autoplay");
+        return;
+    }
+    if (!o.script.empty()) r.errors.push_back("--autoplay and --script both drive the input; give one");
+    if (o.scene.empty()) o.scene = "01_Game";
 }
 
 }  // namespace
@@ -53,6 +67,9 @@ std::string usageText() {
            "  --window WxH        window size in pixels (default 1280x720)\n"
            "  --screenshot FILE   save a PNG after the last frame (--frames N), then exit\n"
            "  --screenshot-scale N  the screenshot at N times the window's resolution\n"
+           "  --screenshot-frames A:B:DIR  save frames A to B as DIR/frame_NNNNN.png; the clock steps\n"
+           "                      at the target rate, so runs repeat frame for frame\n"
+           "  --stats             print the frame's phases (ms) and the renderer's counts once a second\n"
            "  --script FILE       play an input script as device input\n"
            "  --record FILE       write the session's device input as an input script\n"
            "  --scene NAME        start in the named scene instead of build index 0\n"
@@ -66,10 +83,17 @@ std::string usageText() {
            "  --remote-config FILE  take the remote configuration values from a JSON file\n"
            "  --dev               developer mode: the A key saves a screenshot (<n>.png in the data folder)\n"
            "  --no-ads            no adverts and no rewarded-video offers this run\n"
+           "  --autoplay[=lose]   a bot plays the game scene (01_Game unless --scene) through the\n"
+           "                      --input device: to win, or with =lose to be beaten; it closes the\n"
+           "                      game once the level's end screen has shown the coins\n"
+           "  --autoplay-levels N the bot plays N levels in a row (Next Level, Try Again) first\n"
+           "  --startup-report    print STARTUP and SCENELOAD lines: where start-up and scene loads spend their time\n"
            "  --arena-enemy NAME  the Arena scene's enemies are Characters/Enemies/NAME\n"
            "  --arena-enemies N   the Arena scene makes N enemies (0 to 2000)\n"
            "  --bench-brawl N     time the Arena with N enemies (--headless: the fixed step without\n"
            "                      drawing; else the whole drawn frame), print one BRAWL line, exit\n"
+           "  --brawl-player      with --bench-brawl: the ArenaFight scene, a player with the HUD\n"
+           "                      fighting the crowd by script, the crowd striking back\n"
            "  --quality NAME      picture quality Low, Medium or High for this run, whatever the\n"
            "                      settings say (the stored setting is left alone)\n";
 }
@@ -94,6 +118,31 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.dev = true;
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--brawl-player") {
+            o.brawlPlayer = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--screenshot-frames") {
+            if (auto v = value("A:B:DIR")) {
+                auto c1 = v->find(':');
+                auto c2 = c1 == std::string::npos ? c1 : v->find(':', c1 + 1);
+                long from = 0, to = 0;
+                if (c2 != std::string::npos && parseNumber(v->substr(0, c1), from) &&
+                    parseNumber(v->substr(c1 + 1, c2 - c1 - 1), to) && from >= 1 && to >= from && c2 + 1 < v->size())
+                    o.screenshotFrames = FrameShots{from, to, v->substr(c2 + 1)};
+                else
+                    r.errors.push_back("--screenshot-frames expects A:B:DIR with frames 1 <= A <= B, got '" + *v + "'");
+            }
+        } else if (a == "--autoplay" || a.starts_with("--autoplay=")) {
+            o.autoplay = a.size() > 10 ? a.substr(11) : std::string();
+        } else if (a == "--autoplay-levels") {
+            if (auto v = value("a number of levels")) {
+                int n = 0;
+                if (parseNumber(*v, n) && n >= 1) o.autoplayLevels = n;
+                else r.errors.push_back("--autoplay-levels expects a whole number of levels from 1, got '" + *v + "'");
+            }
+        } else if (a == "--startup-report") {
+            o.startupReport = true;
         } else if (a == "--frames") {
             if (auto v = value("a number of frames")) {
                 long n = 0;
@@ -217,6 +266,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         }
     }
     checkArenaOptions(r);
+    checkAutoplayOptions(r);
     return r;
 }
 
@@ -236,6 +286,8 @@ std::vector<std::string> checkOptionPaths(const Options& o) {
     output("--dump-state", o.dumpStateFile);
     output("--screenshot", o.screenshot);
     for (const FrameDump& d : o.dumpStateAt) output("--dump-state-at", d.file);
+    if (o.screenshotFrames && !fs::is_directory(o.screenshotFrames->dir, ec))
+        errors.push_back("--screenshot-frames: " + o.screenshotFrames->dir + ": is not a folder");
     if (!o.dataDir.empty() && fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
         errors.push_back("--data-dir: " + o.dataDir + ": is a file, not a folder");
     return errors;

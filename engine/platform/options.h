@@ -12,6 +12,12 @@ struct FrameDump {
     std::string file;
 };
 
+// A screenshot of every frame from `from` to `to` (counted from 1) into a folder.
+struct FrameShots {
+    long from = 0, to = 0;
+    std::string dir;
+};
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -36,9 +42,15 @@ struct Options {
     std::string arenaEnemy;          // the arena's enemy (a template under Characters/Enemies/)
     std::optional<int> arenaEnemies; // how many enemies the arena makes
     std::optional<int> benchBrawl;   // time the brawl arena with this many enemies, print one line
+    bool brawlPlayer = false;        // --bench-brawl in the ArenaFight scene: a player fights the crowd
     bool dev = false;                // developer mode (screenshots on the A key)
     bool noAds = false;              // no adverts and no rewarded offers this run
     std::optional<int> quality;      // the picture quality preset for the run, whatever is stored
+    bool stats = false;              // print the frame's phases and the renderer's counts once a second
+    std::optional<FrameShots> screenshotFrames;  // a PNG per frame; the clock steps at the target rate
+    std::optional<std::string> autoplay;  // a bot plays: "" or "win", "lose" (checked by the game)
+    int autoplayLevels = 1;          // levels the bot plays before it closes the game
+    bool startupReport = false;      // print where start-up and scene loads spend their time
 };
 
 // The brawl benchmark's frames: warm-up first, then the measured ones.

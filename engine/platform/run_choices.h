@@ -18,6 +18,8 @@ struct RunChoices {
     bool benchmark = false;    // a timed run of the arena
     bool dev = false;          // developer mode: the developer's tools in every scene
     bool noAds = false;        // adverts off
+    std::optional<std::string> autoplay;  // a bot plays the run: its mode
+    int autoplayLevels = 1;    // and how many levels
 };
 
 // False with `error` naming the option and what is wrong with its value.

@@ -1,26 +1,59 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/world.h"
-#include "engine/render/renderer.h"
 
 namespace sb {
 
 [[maybe_unused]] static const auto cameraType = registerComponent<Camera>("Camera");
 
-Camera* Camera::main(const World& world) {
+namespace {
+
+// The world's enabled cameras, so finding the main one (every frame, and with every
+// camera shake) does not walk the scene. None made yet: no camera was ever enabled.
+struct EnabledCameras {
+    std::vector<Camera*> list;
+};
+
+Camera* mainInHierarchyOrder(const World& world) {
     Camera* tagged = nullptr;
     for (Camera* c : world.findAllActive<Camera>())
         if (c->object().compareTag("MainCamera") && (!tagged || c->depth > tagged->depth)) tagged = c;
     return tagged ? tagged : world.findActive<Camera>();
 }
 
-// The renderer keeps the cameras on, so a frame need not search the world for them.
+}  // namespace
+
 void Camera::onEnable() {
-    if (Renderer* r = world().service<Renderer>()) r->watch(this);
+    if (!world().service<EnabledCameras>()) world().setService(std::make_unique<EnabledCameras>());
+    world().service<EnabledCameras>()->list.push_back(this);
 }
+
 void Camera::onDisable() {
-    if (Renderer* r = world().service<Renderer>()) r->unwatch(this);
+    if (auto* cameras = world().service<EnabledCameras>()) std::erase(cameras->list, this);
+}
+
+Camera* Camera::main(const World& world) {
+    const auto* cameras = world.service<EnabledCameras>();
+    if (!cameras || cameras->list.empty()) return nullptr;
+    if (cameras->list.size() == 1) return cameras->list.front();
+    // The highest tagged one when it is alone at its depth; ties and untagged cameras
+    // fall to the hierarchy's order, which the list does not keep.
+    Camera* tagged = nullptr;
+    int atDepth = 0;
+    for (Camera* c : cameras->list) {
+        if (!c->object().compareTag("MainCamera")) continue;
+        if (!tagged || c->depth > tagged->depth) {
+            tagged = c;
+            atDepth = 1;
+        } else if (c->depth == tagged->depth) {
+            ++atDepth;
+        }
+    }
+    return tagged && atDepth == 1 ? tagged : mainInHierarchyOrder(world);
 }
 
 Mat4 Camera::viewMatrix() const {

@@ -24,13 +24,13 @@ public:
     // The active camera tagged "MainCamera" (highest depth), else the first active one.
     static Camera* main(const World& world);
 
+    void onEnable() override;
+    void onDisable() override;
+
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
     // World point to window pixels (top-left origin) and depth along forward (units).
     Vec3 worldToScreenPoint(Vec3 world, float screenWidth, float screenHeight) const;
-
-    void onEnable() override;
-    void onDisable() override;
 };
 
 }  // namespace sb

@@ -216,7 +216,6 @@ Renderer::~Renderer() = default;
 Renderer& Renderer::of(World& world) {
     if (Renderer* r = world.service<Renderer>()) return *r;
     Renderer& r = world.setService(std::make_unique<Renderer>(world));
-    r.cameras_ = world.findAllActive<Camera>();
     r.lights_ = world.findAllActive<Light>();
     world.addHook(Phase::FrameStart, [&r] { r.overlay_.beginFrame(r.screenSize()); }, &r);
     world.addHook(Phase::Render, [&r] { r.renderNow(); }, &r);
@@ -271,31 +270,12 @@ void Renderer::add(ParticleSystem* p) {
     if (std::find(particleSystems_.begin(), particleSystems_.end(), p) == particleSystems_.end()) particleSystems_.push_back(p);
 }
 void Renderer::remove(ParticleSystem* p) { std::erase(particleSystems_, p); }
-void Renderer::watch(Camera* c) {
-    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
-}
-void Renderer::unwatch(Camera* c) { std::erase(cameras_, c); }
 void Renderer::watch(Light* l) {
     if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
 }
 void Renderer::unwatch(Light* l) { std::erase(lights_, l); }
 
-// Camera::main's choice from the cameras that are on; only a tie, which the world's
-// order decides, needs the world searched.
-Camera* Renderer::mainCamera() const {
-    Camera* tagged = nullptr;
-    bool tie = false;
-    for (Camera* c : cameras_) {
-        if (!c->object().compareTag("MainCamera")) continue;
-        if (!tagged || c->depth > tagged->depth) tagged = c, tie = false;
-        else if (c->depth == tagged->depth) tie = true;
-    }
-    if (tagged && !tie) return tagged;
-    if (cameras_.empty()) return nullptr;
-    if (!tagged && cameras_.size() == 1) return cameras_[0];
-    return Camera::main(world_);
-}
-
+// The first light that is on; only with several does the world's order decide.
 Light* Renderer::light() const {
     if (lights_.size() < 2) return lights_.empty() ? nullptr : lights_[0];
     return world_.findActive<Light>();
@@ -316,7 +296,7 @@ const RenderFrame& Renderer::buildFrame() {
     f.cameraRotation = Quat::identity();
     f.fieldOfView = 60, f.nearPlane = 0.3f, f.farPlane = 1000;
     f.clearColor = Color::black();
-    Camera* cam = mainCamera();
+    Camera* cam = Camera::main(world_);
     Vec3 camPos, camFwd = Vec3::forward();
     if (cam) {
         f.hasCamera = true;

@@ -149,8 +149,6 @@ public:
     void remove(MeshRenderer* r);
     void add(ParticleSystem* p);
     void remove(ParticleSystem* p);
-    void watch(Camera* c);
-    void unwatch(Camera* c);
     void watch(Light* l);
     void unwatch(Light* l);
 
@@ -168,9 +166,7 @@ private:
     bool rendererHoles_ = false;
     void closeRendererHoles();
     std::vector<ParticleSystem*> particleSystems_;
-    std::vector<Camera*> cameras_;  // switched on; the world's order settles ties
-    std::vector<Light*> lights_;
-    Camera* mainCamera() const;
+    std::vector<Light*> lights_;  // switched on
     Light* light() const;
     struct Painter { std::function<void(Overlay&)> paint; const void* owner; };
     std::vector<Painter> painters_;

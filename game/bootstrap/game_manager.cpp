@@ -42,7 +42,7 @@ void GameManager::buildEnvironment() {
         return;
     }
     const int r = sb::Random::range(0, int(environments.size()));
-    if (const sb::TemplateRef& env = environments[size_t(r)])
+    if (const auto& env = environments[size_t(r)])
         sb::instantiate(world(), *env.get());
     else
         sb::logError("GameManager: environment ", r, " has no template");

@@ -5,14 +5,16 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
+#include "engine/core/lazy_asset_ref.h"
 #include "engine/core/object_template.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 class GameManager : public sb::Component {
 public:
-    std::vector<sb::TemplateRef> levels;        // indexed by level id
-    std::vector<sb::TemplateRef> environments;  // scenery sets, one chosen at random
+    // Read when built: a run builds one or two of them.
+    std::vector<sb::LazyAssetRef<sb::ObjectTemplate>> levels;        // indexed by level id
+    std::vector<sb::LazyAssetRef<sb::ObjectTemplate>> environments;  // scenery sets, one chosen at random
     // Ambient colours of the environment with the same index.
     std::vector<sb::Color> environmentLightsSky;
     std::vector<sb::Color> environmentLightsEquator;

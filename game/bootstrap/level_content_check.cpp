@@ -158,7 +158,7 @@ void checkCameraEnds(const std::string& level, const LevelTree& tree) {
                      " reach beyond the floor, x = ", floor.high, " .. ", floor.low);
 }
 
-void checkLevel(int id, const sb::TemplateRef& level) {
+void checkLevel(int id, const sb::LazyAssetRef<sb::ObjectTemplate>& level) {
     const sb::ObjectTemplate* t = level.get();
     if (!t) return;  // the scene's own check names a missing template
     const std::string name = t->path() + ": level " + std::to_string(id);

@@ -6,6 +6,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/template_names.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 
 namespace {
 
@@ -34,7 +35,11 @@ bool takeArenaChoices(sb::World& world, const std::string& enemyName, std::optio
     }
     ArenaChoices& choices = ArenaChoices::of(world);
     if (enemy) choices.enemy = enemy;
-    if (count) choices.count = count;
+    if (count) {
+        choices.count = count;
+        // A crowd needs more pairs than a level: pools made for it keep its steps off the heap.
+        sb::Physics::create(world, sb::PhysicsPools::forBodies(*count));
+    }
     choices.benchmark = benchmark;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/camera/camera_follow.h"
 #include "game/enemies/arena_choices.h"
+#include "game/enemies/brawl_fighter.h"
 #include "game/enemies/brawl_target.h"
 #include "game/enemies/enemy_manager.h"
 
@@ -95,6 +96,10 @@ void BrawlArena::buildTarget(bool benchmark) {
     }
     sb::SceneObject* t = sb::instantiate(world(), *targetTemplate.get(), {0, 0, 0}, sb::Quat::identity());
     target = t;
+    if (fighterTarget) {
+        if (!t->get<BrawlFighter>()) t->add<BrawlFighter>();
+        return;
+    }
     auto* script = t->get<BrawlTarget>();
     if (!script) {
         sb::logError("BrawlArena on '", object().path(), "': the targetTemplate has no BrawlTarget; it stands still");

@@ -16,6 +16,7 @@ public:
     sb::TemplateRef enemyTemplate;    // --arena-enemy replaces it
     int enemyCount = 12;              // --arena-enemies replaces it
     sb::TemplateRef targetTemplate;   // carries a BrawlTarget, tagged "Player"
+    bool fighterTarget = false;       // the target is a player character, played by a BrawlFighter
     float floorLength = 200;          // units along x, centred on x = 0, top at y = 0
     float floorDepth = 6;             // units along z, centred on z = 0
     int floorTiles = 10;              // boxes the floor is made of
@@ -36,6 +37,7 @@ public:
         v("enemyTemplate", enemyTemplate);
         v("enemyCount", enemyCount);
         v("targetTemplate", targetTemplate);
+        v("fighterTarget", fighterTarget);
         v("floorLength", floorLength);
         v("floorDepth", floorDepth);
         v("floorTiles", floorTiles);

@@ -49,9 +49,11 @@ int EnemyManager::MaxEnemyAttacking() const {
 
 void EnemyManager::SetEnemyTactics() {
     getActiveEnemies();
+    // Looked up once: finding the wave system walks the scene, and a re-deal comes with every death.
+    const int attackers = MaxEnemyAttacking();
     for (size_t i = 0; i < activeEnemies.size(); ++i)
         if (sb::SceneObject* o = activeEnemies[i].get())
-            setTactic(*o, int(i) < MaxEnemyAttacking() ? ENEMYTACTIC::ENGAGE : ENEMYTACTIC::KEEPMEDIUMDISTANCE);
+            setTactic(*o, int(i) < attackers ? ENEMYTACTIC::ENGAGE : ENEMYTACTIC::KEEPMEDIUMDISTANCE);
 }
 
 void EnemyManager::setAgressive(sb::SceneObject* enemy) {

@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "game/frame/stored_bindings.h"
 
 [[maybe_unused]] static const auto inputManagerType = sb::registerComponent<InputManager>("InputManager");
 
@@ -28,9 +29,11 @@ bool& InputManager::defendKeyDown(sb::World& world) { return shared(world).defen
 void InputManager::awake() {
     // The phone build plays by touch; the desktop sets its own source afterwards.
     inputType = INPUTTYPE::TOUCHSCREEN;
+    applyStoredBindings(world(), *this);
 }
 
 void InputManager::update() {
+    if (suspended_) return;
     if (inputType == INPUTTYPE::KEYBOARD) KeyboardControls(sb::Input::of(world()));
     if (inputType == INPUTTYPE::JOYPAD) JoypadControls(sb::Input::of(world()));
 }

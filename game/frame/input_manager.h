@@ -60,7 +60,14 @@ public:
     void DirectionEvent(sb::Vec2 dir, bool doubleTapActive);
     bool DetectDoubleTap(const std::string& action);
 
+    // While the controls panel waits for a new key, the lists raise nothing: the key
+    // pressed for a binding must not also punch, submit or close the panel.
+    void setSuspended(bool on) { suspended_ = on; }
+    bool suspended() const { return suspended_; }
+
 private:
+    bool suspended_ = false;
+
     void KeyboardControls(const sb::Input& input);
     void JoypadControls(const sb::Input& input);
 };

@@ -24,7 +24,8 @@ void GameOverScrn::onEnable() {
     if (replayOnAnyKey) InputManager::onInputEvent(world()).subscribe(this, &GameOverScrn::OnInputEvent);
     restartInProgress = false;
     if (recordsProgress) recordProgress();
-    if (GlobalGameSettings::of(world()).currentLevelId >= kLastLevelId && nextButton) nextButton->setActive(false);
+    // Set both ways: the interface outlives the level that hid it.
+    if (nextButton) nextButton->setActive(GlobalGameSettings::of(world()).currentLevelId < kLastLevelId);
     startRoutine(CoinsCounter(coinsText), "CoinsCounter");
     if (nextButton) startRoutine(PlaySounds(), "PlaySounds");
 }

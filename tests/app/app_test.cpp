@@ -13,7 +13,7 @@ using test::runApp;
 namespace {
 
 TEST(App, HeadlessRunsTheAskedFramesAndExitsZero) {
-    AppRun r = runApp("--headless --frames 600 --seed 1");
+    AppRun r = runApp("--headless --no-ads --frames 600 --seed 1");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("ran 600 frames"), std::string::npos) << r.output;
 }

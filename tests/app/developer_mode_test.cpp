@@ -16,7 +16,7 @@ namespace {
 test::AppRun pressA(const test::ScratchDir& dir, const std::string& extra) {
     dir.write("data/preferences.json", R"({"ssNo": 7})");
     dir.write("a.txt", "0.10 key down A\n0.15 key up A\n");
-    return test::runProgram(std::string("SDL_VIDEODRIVER=offscreen ") + test::appPath(), "--scene 00_MainMenu --frames 30 --window 320x180 --data-dir " + dir.file("data") +
+    return test::runProgram(std::string("SDL_VIDEODRIVER=offscreen ") + test::appPath(), "--no-ads --scene 00_MainMenu --frames 30 --window 320x180 --data-dir " + dir.file("data") +
                         " --script " + dir.file("a.txt") + " --dump-state " + dir.file("dump.json") + " " + extra);
 }
 

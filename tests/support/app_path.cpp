@@ -5,4 +5,6 @@ namespace test {
 // on where the build lives.
 const char* appPath() { return SIDEBRAWL_APP; }
 const char* layerCheckPath() { return SIDEBRAWL_LAYER_CHECK; }
+const char* frameDiffPath() { return SIDEBRAWL_FRAME_DIFF; }
+const char* sourceDir() { return SIDEBRAWL_SOURCE_DIR; }
 }  // namespace test

@@ -3,4 +3,6 @@
 namespace test {
 const char* appPath();
 const char* layerCheckPath();
+const char* frameDiffPath();
+const char* sourceDir();  // the checkout, for its scripts
 }  // namespace test

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_system.h"
 #include "support/tap.h"
 #include "support/temp_folder.h"
+#include "support/without_adverts.h"
 
 namespace sb::test {
 
@@ -30,6 +31,7 @@ protected:
 
     void SetUp() override {
         sb::setDataFolder(data.str());
+        withoutAdverts(world);
         sb::ui::UiSystem::of(world).setScreenSize({1280, 720});
         auto& app = world.setService(std::make_unique<sb::AppServices>(world));
         app.setLauncher([this](const std::vector<std::string>& argv, std::string&) {

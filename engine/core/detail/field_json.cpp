@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "engine/core/lazy_asset_ref.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -236,6 +237,11 @@ public:
         std::string res = j->get<std::string>();
         ref = {};
         ref.path = res;
+        if (kind.onFirstUse && Resources::deferLazyReferences()) {
+            if (Resources::fileFor(res).empty()) ctx_.sink->error(path, "missing resource \"" + res + "\"");
+            else ref.deferred = std::make_shared<DeferredLoad>(DeferredLoad{&kind, ctx_.sink->file, path, false});
+            return;
+        }
         auto a = Resources::load(res);
         if (!a) ctx_.sink->error(path, "missing resource \"" + res + "\"");
         else if (!kind.accepts(a.get()))
@@ -495,6 +501,7 @@ public:
         put(name, o ? namer_(o) : Json(nullptr));
     }
     void asset(const char* name, AssetRefBase& ref, const AssetKind&) override {
+        loadDeferred(ref);
         put(name, ref.asset ? Json(ref.asset->path()) : Json(nullptr));
     }
     bool beginRecord(const char* name) override {

@@ -42,7 +42,7 @@ struct Physics::Impl {
     std::vector<const btDbvtNode*> walkStack;
     std::vector<ColliderState*> probeFound;
 
-    explicit Impl(World& w);
+    Impl(World& w, const PhysicsPools& pools);
     ~Impl();
 
     // Bodies (bodies.cpp)

@@ -24,6 +24,16 @@ TEST(ArenaOptions, TheArenaAndTheBenchmarkTakeTheirValues) {
     EXPECT_EQ(bench.options.scene, "Arena");
     EXPECT_EQ(bench.options.arenaEnemies, 200);
     EXPECT_EQ(bench.options.frames, sb::kBrawlWarmUpFrames + sb::kBrawlMeasuredFrames);
+
+    auto fight = parse({"--bench-brawl", "50", "--brawl-player"});
+    ASSERT_TRUE(fight.errors.empty()) << fight.errors[0];
+    EXPECT_EQ(fight.options.scene, "ArenaFight");
+    EXPECT_EQ(fight.options.arenaEnemies, 50);
+    EXPECT_TRUE(fight.options.noAds);
+
+    auto played = parse({"--scene", "ArenaFight", "--arena-enemies", "30"});
+    ASSERT_TRUE(played.errors.empty()) << played.errors[0];
+    EXPECT_EQ(played.options.arenaEnemies, 30);
 }
 
 TEST(ArenaOptions, BadValuesAreNamed) {
@@ -43,6 +53,10 @@ TEST(ArenaOptions, BadValuesAreNamed) {
         {{"--bench-brawl", "5", "--arena-enemies", "7"}, "--bench-brawl N gives the number of enemies; drop --arena-enemies"},
         {{"--bench-brawl", "5", "--frames", "10"}, "--bench-brawl runs 660 frames of its own; drop --frames and --seconds"},
         {{"--bench-brawl"}, "--bench-brawl needs a number of enemies"},
+        {{"--brawl-player"}, "--brawl-player is for --bench-brawl only; add --bench-brawl N"},
+        {{"--screenshot-frames", "5:3:/tmp"}, "--screenshot-frames expects A:B:DIR with frames 1 <= A <= B, got '5:3:/tmp'"},
+        {{"--screenshot-frames", "0:3:/tmp"}, "--screenshot-frames expects A:B:DIR with frames 1 <= A <= B, got '0:3:/tmp'"},
+        {{"--screenshot-frames", "1:3"}, "--screenshot-frames expects A:B:DIR with frames 1 <= A <= B, got '1:3'"},
     };
     for (const Case& c : cases) {
         auto r = parse(c.args);

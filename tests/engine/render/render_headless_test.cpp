@@ -128,6 +128,40 @@ TEST(RenderQuality, PresetsRiseWithTheIndexAndBadIndicesAreClamped) {
     EXPECT_EQ(log.errors().size(), 2u);
 }
 
+TEST(RenderCamera, TheMainCameraFollowsTagsDepthsAndHierarchyOrderAsCamerasComeAndGo) {
+    World w;
+    auto camera = [&w](const char* name, bool tagged, float depth) {
+        SceneObject* o = w.create(name);
+        if (tagged) o->setTag("MainCamera");
+        Camera* c = o->add<Camera>();
+        c->depth = depth;
+        return c;
+    };
+    EXPECT_EQ(Camera::main(w), nullptr);
+    Camera* a = camera("A", false, 0);
+    Camera* b = camera("B", false, 0);
+    EXPECT_EQ(Camera::main(w), a) << "untagged: the first in the hierarchy";
+    Camera* low = camera("Low", true, 1);
+    Camera* high = camera("High", true, 5);
+    EXPECT_EQ(Camera::main(w), high);
+    high->depth = 0;  // read when asked
+    EXPECT_EQ(Camera::main(w), low);
+    low->setEnabled(false);
+    high->setEnabled(false);
+    a->setEnabled(false);
+    EXPECT_EQ(Camera::main(w), b);
+    // Enabled again in the other order, equal depths: still the hierarchy's first.
+    high->depth = 1;
+    high->setEnabled(true);
+    low->setEnabled(true);
+    EXPECT_EQ(Camera::main(w), low);
+    low->object().setActive(false);
+    EXPECT_EQ(Camera::main(w), high);
+    w.destroyImmediate(&high->object());
+    a->setEnabled(true);
+    EXPECT_EQ(Camera::main(w), a);
+}
+
 TEST(RenderCamera, MainCameraIsTheTaggedOneAndScreenRightIsLocalRight) {
     World w;
     Camera* plain = w.create("A")->add<Camera>();

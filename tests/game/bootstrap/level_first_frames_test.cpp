@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_font.h"
 #include "tests/engine/platform/queued_input.h"
+#include "support/without_adverts.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ struct AppGame {
 
     AppGame() {
         sb::setUpWorld(world, {});
+        sb::test::withoutAdverts(world);
         sb::Input::of(world).addSource(std::make_unique<sb::test::QueuedInput>(&pending));
         startGame(world, sb::InputDevice::Keyboard);
     }

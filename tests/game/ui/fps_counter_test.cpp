@@ -2,6 +2,7 @@
 // per real second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -82,6 +83,25 @@ TEST(FPSCounter, RealTimeCountsSoSlowMotionDoesNotChangeTheRate) {
     scene.world.time().timeScale = 0.2f;  // half a second of game time is 2.5 real ones
     scene.world.runSeconds(2.6f, 1.0f / 50);
     EXPECT_EQ(scene.label->text(), "FPS:50");
+}
+
+TEST(FPSCounter, GivenTheColumnsItReadsOutEachPhaseAndShowsTheirPanel) {
+    CounterScene scene(R"({"type": "GameSettings", "fields": {"showFPSCounter": true}})");
+    sb::SceneObject* panel = scene.world.create("Phases", scene.counterObject.get());
+    panel->setActive(false);
+    scene.counter->phasePanel = panel;
+    scene.counter->phaseNames = panel->add<sb::ui::Text>();
+    scene.counter->phaseValues = panel->add<sb::ui::Text>();
+    scene.world.frame(1.0f / 60);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(scene.counter->phaseNames->text(),
+              "frame ms\ninput\nfixed\nupdate\nanim\naudio\nrender\nswap\ndraws\ntriangles");
+    scene.world.runSeconds(0.55f, 1.0f / 60);
+    const std::string values = scene.counter->phaseValues->text();
+    // Ten rows: eight of "mean / max" ms, then the two counts (nothing drawn here).
+    EXPECT_EQ(std::count(values.begin(), values.end(), '\n'), 9) << values;
+    EXPECT_NE(values.find(" / "), std::string::npos) << values;
+    EXPECT_TRUE(values.ends_with("\n0\n0")) << values;
 }
 
 TEST(FPSCounter, AFrequencyOfNoTimeIsReportedAndTheDefaultUsed) {

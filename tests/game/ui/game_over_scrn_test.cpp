@@ -139,6 +139,18 @@ TEST_F(GameOverScrnTest, ShowingTheScreenAgainForTheSameLevelUnlocksNothingMore)
     EXPECT_EQ(sb::Preferences::get().getInt("LevelsUnlocked"), 6);
 }
 
+// The interface is kept across scene loads: after the last unlockable level, going home
+// and winning an earlier one offers Next Level again.
+TEST_F(GameOverScrnTest, TheNextLevelButtonComesBackAfterTheLastLevelHidIt) {
+    GlobalGameSettings::of(world).currentLevelId = 14;
+    screen->setActive(true);
+    EXPECT_FALSE(next->activeSelf());
+    screen->setActive(false);
+    GlobalGameSettings::of(world).currentLevelId = 0;
+    screen->setActive(true);
+    EXPECT_TRUE(next->activeSelf());
+}
+
 struct CountCase {
     int coins;
     std::vector<int> shown;  // the label's values, as they change

@@ -9,6 +9,7 @@
 #include "engine/input/keys.h"
 #include "game/ui/quit_app.h"
 #include "tests/game/frame/input_test_support.h"
+#include "support/without_adverts.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ TEST(QuitApp, TheBackKeyOpensTheQuitConfirmationAndTheNextOneClosesIt) {
         SCOPED_TRACE(std::string(sb::inputDeviceName(c.device)));
         sb::LogCapture log;
         sb::World world;
+        sb::test::withoutAdverts(world);
         inputtest::Feed& feed = inputtest::attachFeed(world);
         sb::ActiveDevice::install(world, c.device);
         ASSERT_TRUE(sb::SceneManager::of(world).loadSceneNow("00_MainMenu"));

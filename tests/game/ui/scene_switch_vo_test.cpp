@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "support/without_adverts.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST(SceneSwitchVo, MovesOnToBuildIndexOneAfterItsTimeOfGameTime) {
 TEST(SceneSwitchVo, TheShippedTitleCardLeadsToTheMainMenu) {
     sb::LogCapture log;
     sb::World world;
+    sb::test::withoutAdverts(world);
     auto& scenes = sb::SceneManager::of(world);
     ASSERT_TRUE(scenes.loadSceneNow(0));
     EXPECT_EQ(scenes.activeSceneName(), "00_Startup");

@@ -26,6 +26,7 @@
 #include "game/ui/settings.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/frame/input_test_support.h"
+#include "support/without_adverts.h"
 
 namespace {
 
@@ -207,6 +208,7 @@ TEST_F(SettingsTest, ABackPressOverThePauseScreenClosesThePanelAndLeavesTheGameP
         SCOPED_TRACE(testing::Message() << sb::inputDeviceName(c.device) << " key " << int(c.key));
         sb::LogCapture log;
         sb::World w;
+        sb::test::withoutAdverts(w);
         inputtest::Feed& feed = inputtest::attachFeed(w);
         sb::ActiveDevice::install(w, c.device);
         ASSERT_TRUE(sb::SceneManager::of(w).loadSceneNow("01_Game"));

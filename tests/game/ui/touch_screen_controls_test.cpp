@@ -20,6 +20,7 @@
 #include "game/frame/ui_joystick.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/frame/input_test_support.h"
+#include "support/without_adverts.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ struct TouchScreenTest : testing::Test {
     UIManager* ui = nullptr;
 
     void SetUp() override {
+        sb::test::withoutAdverts(world);
         sb::ui::UiSystem::of(world).setScreenSize({1280, 720});
         auto input = sb::Resources::load<sb::ObjectTemplate>("InputManager");
         auto interface = sb::Resources::load<sb::ObjectTemplate>("UI");

@@ -20,6 +20,7 @@
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_selection_frame.h"
 #include "tests/game/frame/input_test_support.h"
+#include "support/without_adverts.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ struct PausedGame {
     inputtest::Feed& feed = inputtest::attachFeed(world);
 
     explicit PausedGame(sb::InputDevice device) {
+        sb::test::withoutAdverts(world);
         sb::ActiveDevice::install(world, device);
         sb::ui::UiSystem::of(world).setScreenSize({1280, 720});
         EXPECT_TRUE(sb::SceneManager::of(world).loadSceneNow("01_Game"));

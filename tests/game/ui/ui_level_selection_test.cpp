@@ -20,6 +20,7 @@
 #include "game/ui/ui_level_item.h"
 #include "game/ui/ui_level_selection.h"
 #include "tests/game/frame/input_test_support.h"
+#include "support/without_adverts.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class UILevelSelectionTest : public testing::Test {
 protected:
-    void SetUp() override { clear(); }
+    void SetUp() override {
+        clear();
+        sb::test::withoutAdverts(world);
+    }
     void TearDown() override { clear(); }
     static void clear() {
         sb::Preferences::get().deleteKey("LevelsUnlocked");

@@ -28,6 +28,7 @@
 #include "game/ui/ui_hud_health_bar.h"
 #include "game/ui/ui_manager.h"
 #include "support/tap.h"
+#include "support/without_adverts.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ protected:
 
     void SetUp() override {
         ASSERT_FALSE(uiJson.empty()) << "content/UI.json is missing";
+        sb::test::withoutAdverts(world);
         sb::ui::UiSystem::of(world).setScreenSize({1280, 720});
         auto original = sb::Resources::load<sb::ObjectTemplate>("UI");
         ASSERT_TRUE(original);
