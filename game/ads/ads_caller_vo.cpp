@@ -50,7 +50,12 @@ sb::Routine AdsCallerVo::waitForChecker() {
 
 void AdsCallerVo::WaitToAdLoad() {
     sb::World& w = world();
-    if (!AdConfig::of(w).adsEnabled || !sb::AppServices::of(w).networkReachable()) return;
+    // No attempt, so no loading card either: on a paused screen its own timer would
+    // never run out.
+    if (!AdConfig::of(w).adsEnabled || !sb::AppServices::of(w).networkReachable()) {
+        removeLoadPanel();
+        return;
+    }
     CheckInternetConnectivity_Nq* checker = CheckInternetConnectivity_Nq::instance(w);
     if (!checker) {
         sb::logError("AdsCallerVo on '", object().path(), "': no CheckInternetConnectivity_Nq in the scene; no advert");

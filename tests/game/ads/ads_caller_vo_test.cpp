@@ -180,6 +180,22 @@ TEST_F(AdsCallerTest, TheLoadingPanelGoesWhenTheAttemptEndsOrAfterItsDelay) {
     end->AdloadP = loading;
     visit(end);
     EXPECT_FALSE(loading) << "removed when the sequence ends, even with nothing shown";
+
+    // Switched off over a paused screen: no attempt, and the card does not wait for a
+    // game-time delay that never passes.
+    world.time().timeScale = 0;
+    AdConfig::of(world).adsEnabled = false;
+    AdsCallerVo* pause = caller(Loc::Pause);
+    sb::ObjectRef card;
+    {
+        sb::World::BuildScope build(world);
+        card = world.create("Loading");
+        card->add<DestroyAdsLoadPannel>();
+    }
+    pause->AdloadP = card;
+    visit(pause);
+    world.runFrames(30, kFrame);
+    EXPECT_FALSE(card) << "no loading card over the pause screen with adverts off";
 }
 
 }  // namespace
