@@ -2,6 +2,7 @@
 // The keyboard help panel: it stays a few seconds, then slides up off the screen and
 // is removed. With any input other than the keyboard it is removed at once. Hiding the
 // HUD stops the slide; when the HUD comes back the panel shows again from the start.
+// Its key caps show the keys the player has bound, not the defaults it was drawn with.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -27,6 +28,7 @@ public:
 
 private:
     sb::Routine HideMenu(float delay);
+    void showBoundKeys();
 
     bool started_ = false;
     sb::Vec2 home_;  // anchored position the panel shows at

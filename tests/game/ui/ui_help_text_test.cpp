@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/frame/input_manager.h"
 #include "game/ui/ui_help_text.h"
 #include "game/units/math_utilities.h"
@@ -97,6 +98,35 @@ TEST_F(HelpTextTest, HidingTheHUDMidSlideShowsThePanelAgainAndItStillGoes) {
     EXPECT_FLOAT_EQ(y(), -10);
     world.runSeconds(2.2f, kFrame);
     EXPECT_FALSE(panel);
+}
+
+// A player who rebound Punch and Run sees their keys on the caps, a word on a wide cap.
+TEST(HelpText, TheCapsNameTheKeysThePlayerBound) {
+    HelpScene scene;
+    auto bind = [&](const char* action, sb::Key key) {
+        auto c = std::make_shared<InputControl>();
+        c->Action = action;
+        c->key = key;
+        scene.input->keyBoardControls.push_back(c);
+    };
+    bind("Punch", sb::Key::U);
+    bind("Run", sb::Key::RightShift);
+    auto cap = [&](const char* action, const char* drawn, float width) {
+        sb::World::BuildScope build(scene.world);
+        sb::SceneObject* row = scene.world.create(action, scene.world.create("Keys", scene.panel.get()));
+        sb::SceneObject* key = scene.world.create("Key", row);
+        key->add<sb::ui::RectTransform>()->sizeDelta = {width, 36};
+        auto* text = scene.world.create("Label", key)->add<sb::ui::Text>();
+        text->setText(drawn);
+        return key;
+    };
+    sb::SceneObject* punch = cap("Punch", "J", 36);
+    sb::SceneObject* run = cap("Run", "Shift", 92);
+    scene.world.frame(kFrame);
+    EXPECT_EQ(punch->find("Label")->get<sb::ui::Text>()->text(), "U");
+    EXPECT_FLOAT_EQ(sb::ui::RectTransform::of(*punch).sizeDelta.x, 36);
+    EXPECT_EQ(run->find("Label")->get<sb::ui::Text>()->text(), "Right Shift");
+    EXPECT_FLOAT_EQ(sb::ui::RectTransform::of(*run).sizeDelta.x, 92);
 }
 
 }  // namespace
