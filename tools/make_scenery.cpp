@@ -304,26 +304,34 @@ constexpr float kLoop = 36;                     // s of the drive's loop
 constexpr float kEnter = kFrom + 10, kLeave = kTo - 10;  // out of any level's view
 
 Node wheel(Looks& look, const char* name, V3 at, float size) {
-    Node n = drawn(name, "Cylinder", at, {size, 0.25f, size}, look("tyre", {"#1c1c1e"}));
+    Node n = drawn(name, "Cylinder", at, {size, 0.25f, size}, look("tyre", {"#1c1c1e"}), false);
     n.rotation = V3{0, 0, 90};
     return n;
 }
 
-Node vehicle(const char* name, const char* target) {
+// Vehicles move, so they cast nothing into the light's shadow map (which holds the
+// still scenery and is redrawn only when that changes); a soft shadow on the road
+// under each, width by length, stands in.
+Node vehicle(Looks& look, const char* name, const char* target, float width, float length) {
     Node n = group(name);
     J f = J::object();
     f.set("target", std::string("Targets/") + target);
     n.with(component("VehiclesControl", f));
+    Node shadow = drawn("Shadow", "Quad", {0, 0.02f, 0}, {width, length, 1},
+                        look("vehicleShadow", {"#ffffff", false, true, "Levels/Props/Pictures/BlobShadowPicture", 0, 0, false}),
+                        false);
+    shadow.rotation = V3{90, 0, 0};
+    n.add(std::move(shadow));
     return n;
 }
 
 // Length along its z: the vehicle turns its +z toward its target.
 Node car(Looks& look, const char* name, const char* paint) {
     const std::string body = std::string("car") + paint;
-    Node n = vehicle(name, name);
-    n.add(drawn("Body", "Box", {0, 0.65f, 0}, {1.8f, 0.7f, 4.2f}, look(body, {paint})));
+    Node n = vehicle(look, name, name, 2.3f, 5.0f);
+    n.add(drawn("Body", "Box", {0, 0.65f, 0}, {1.8f, 0.7f, 4.2f}, look(body, {paint}), false));
     n.add(drawn("Bumpers", "Box", {0, 0.42f, 0}, {1.84f, 0.18f, 4.3f}, look("bumper", {"#2a2b2e"}), false));
-    Node cabin = drawn("Cabin", "Box", {0, 1.28f, -0.2f}, {1.6f, 0.6f, 2.2f}, look.ref(body));
+    Node cabin = drawn("Cabin", "Box", {0, 1.28f, -0.2f}, {1.6f, 0.6f, 2.2f}, look.ref(body), false);
     cabin.add(drawn("Glass", "Box", {0, 0, 0}, {1.01f, 0.75f, 0.92f}, look("glass", {"#22303c"}), false));
     cabin.add(drawn("Pillar", "Box", {0, 0, 0.05f}, {1.03f, 0.76f, 0.06f}, look.ref(body), false));
     n.add(std::move(cabin));
@@ -339,14 +347,14 @@ Node car(Looks& look, const char* name, const char* paint) {
 }
 
 Node bus(Looks& look) {
-    Node n = vehicle("Bus", "Bus");
-    n.add(drawn("Body", "Box", {0, 1.75f, 0}, {2.5f, 2.7f, 11}, look("bus", {"#e8a321"})));
-    n.add(drawn("Stripe", "Box", {0, 1.0f, 0}, {2.52f, 0.25f, 11.02f}, look("busStripe", {"#2a5ea8"})));
+    Node n = vehicle(look, "Bus", "Bus", 3.0f, 12.0f);
+    n.add(drawn("Body", "Box", {0, 1.75f, 0}, {2.5f, 2.7f, 11}, look("bus", {"#e8a321"}), false));
+    n.add(drawn("Stripe", "Box", {0, 1.0f, 0}, {2.52f, 0.25f, 11.02f}, look("busStripe", {"#2a5ea8"}), false));
     n.add(drawn("Windows", "Box", {0, 2.35f, 0.3f}, {2.53f, 0.9f, 9.6f}, look("glass", {"#22303c"}), false));
     for (auto [pillar, z] : {std::pair{"PillarF", 3.1f}, std::pair{"Pillar", 0.3f}, std::pair{"PillarB", -2.5f}})
         n.add(drawn(pillar, "Box", {0, 2.35f, z}, {2.56f, 0.9f, 0.18f}, look.ref("bus"), false));
     n.add(drawn("Door", "Box", {0, 1.55f, 4.3f}, {2.54f, 2.1f, 1.1f}, look.ref("glass"), false));
-    n.add(drawn("Roof", "Box", {0, 3.15f, 0}, {2.3f, 0.12f, 10.4f}, look("busRoof", {"#d8d3c8"})));
+    n.add(drawn("Roof", "Box", {0, 3.15f, 0}, {2.3f, 0.12f, 10.4f}, look("busRoof", {"#d8d3c8"}), false));
     n.add(drawn("HeadL", "Box", {-0.8f, 0.9f, 5.51f}, {0.4f, 0.2f, 0.02f}, look("headlight", {"#fff4c8", false}), false));
     n.add(drawn("HeadR", "Box", {0.8f, 0.9f, 5.51f}, {0.4f, 0.2f, 0.02f}, look.ref("headlight"), false));
     n.add(wheel(look, "WheelF1", {-1.15f, 0.5f, 3.6f}, 1));

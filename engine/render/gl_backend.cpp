@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/render/detail/gl_post_filter.h"
 #include "engine/render/detail/gl_shadow_map.h"
 #include "engine/render/mesh.h"
 #include "engine/render/material.h"
@@ -177,6 +178,11 @@ private:
     std::unordered_map<GLuint, std::unordered_map<std::string, GLint>> locations_;
     Target scene_, resolve_, capture_;
     detail::GlShadowMap shadow_;
+    // Anti-aliasing where multisampled targets fail: a filter made on first need.
+    detail::GlPostFilter post_;
+    enum class PostFilter { Untried, Ready, Failed } postFilter_ = PostFilter::Untried;
+    bool multisampleFailed_ = false;
+    bool postFilterReady();
     GLuint flatVao_ = 0, flatVbo_ = 0, flatIbo_ = 0;
     std::shared_ptr<Texture> white_ = Texture::white();
     std::shared_ptr<Texture> spot_ = Texture::softSpot();
@@ -385,13 +391,15 @@ GLuint GlBackend::texture(const Texture* t) {
 }
 
 void GlBackend::flushReleased() {
-    for (uint64_t id : Mesh::takeReleased())
+    for (uint64_t id : Mesh::takeReleased()) {
+        shadow_.forgetMesh(id);
         if (auto it = meshes_.find(id); it != meshes_.end()) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
             meshes_.erase(it);
         }
+    }
     for (uint64_t id : Texture::takeReleased())
         if (auto it = textures_.find(id); it != textures_.end()) {
             glDeleteTextures(1, &it->second.id);
@@ -425,7 +433,7 @@ void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStat
     glUniform3f(loc(p, "uGround"), f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
     glUniform1f(loc(p, "uShadowStrength"), f.shadowStrength);
     glUniform1i(loc(p, "uTex"), 0);
-    shadow_.bindForScene(p, f.shadows, texture(nullptr));
+    shadow_.bindForScene(p, f.shadows, f.preset.wideShadowFilter);
 
     auto drawItem = [&](const RenderFrame::Item& item) {
         const Material& m = *item.material;
@@ -570,19 +578,30 @@ void GlBackend::renderTo(const RenderFrame& f, GLuint outFbo, int outW, int outH
     stats = {};
     flushReleased();
     if (f.shadows)
-        shadow_.draw(f, [this](const Mesh& m) {
+        shadow_.update(f, [this](const Mesh& m) {
             const GpuMesh& g = mesh(m);
             return detail::GlShadowMap::MeshBinding{g.vao, g.count};
         }, stats);
     int w = std::max(1, int(std::lround(float(outW) * sceneScale)));
     int h = std::max(1, int(std::lround(float(outH) * sceneScale)));
-    int samples = f.preset.antiAliasing > 1 ? f.preset.antiAliasing : 0;
+    const bool smooth = f.preset.antiAliasing > 1;
+    int samples = smooth && !multisampleFailed_ ? f.preset.antiAliasing : 0;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::min(samples, int(maxSamples));
     // A multisampled source can only be resolved at its own size.
     if (samples > 0 && (w != outW || h != outH)) samples = 0;
     ensureTarget(scene_, w, h, samples, true);
+    if (samples > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            multisampleFailed_ = true;
+            samples = 0;
+            ensureTarget(scene_, w, h, 0, true);
+        }
+    }
+    // Without multisampling, anti-aliasing is a filter over the finished scene.
+    const bool filter = smooth && samples == 0 && postFilterReady();
     drawScene(f, scene_, stats);
     GLuint source = scene_.fbo;
     if (samples > 0) {
@@ -594,11 +613,26 @@ void GlBackend::renderTo(const RenderFrame& f, GLuint outFbo, int outW, int outH
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         source = resolve_.fbo;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, w == outW && h == outH ? GL_NEAREST : GL_LINEAR);
+    if (filter) {
+        post_.apply(source, w, h, outFbo, outW, outH);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, w == outW && h == outH ? GL_NEAREST : GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
     if (f.overlay) drawOverlay(*f.overlay, outW, outH, stats);
+}
+
+bool GlBackend::postFilterReady() {
+    // Compiled on first need: contexts that multisample never pay for it.
+    if (postFilter_ == PostFilter::Untried) {
+        std::string error;
+        auto compiler = [this](const char* vs, const char* fs, std::string& e) { return compile(vs, fs, e); };
+        postFilter_ = post_.init(compiler, error) ? PostFilter::Ready : PostFilter::Failed;
+        if (postFilter_ == PostFilter::Failed) logError("Renderer: no anti-aliasing filter: ", error);
+    }
+    return postFilter_ == PostFilter::Ready;
 }
 
 void GlBackend::render(const RenderFrame& f, RenderStats& stats) {

@@ -10,6 +10,7 @@ struct QualityPreset {
     int antiAliasing;       // samples per pixel; 0 or 1 means none
     bool shadows;           // the directional light casts shadows
     int shadowMapSize;      // texels per side
+    bool wideShadowFilter;  // shadow edges filtered over about three texels, not two
     float particleAmount;   // emission multiplier
 };
 

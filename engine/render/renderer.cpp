@@ -120,6 +120,7 @@ RenderFrame Renderer::buildFrame() const {
         const Vec3 at = model.transformPoint({});
         RenderFrame::Item item{mesh, &m, model, r->castShadows, Vec3::dot(at - camPos, camFwd), r->sortingOrder};
         (m.blend == BlendMode::Transparent ? f.transparent : f.opaque).push_back(item);
+        if (f.shadows && r->castShadows && m.blend != BlendMode::Transparent) f.shadowCasters.push_back({mesh, model});
     }
     std::stable_sort(f.transparent.begin(), f.transparent.end(), [](const RenderFrame::Item& a, const RenderFrame::Item& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;

@@ -48,6 +48,12 @@ struct RenderFrame {
         float viewDepth;  // along the camera's forward, units
         int sortingOrder;
     };
+    // Draws into the light's shadow map wherever the camera looks: an opaque renderer
+    // with castShadows.
+    struct ShadowCaster {
+        const Mesh* mesh;
+        Mat4 model;
+    };
     struct ParticleBatch {
         const ParticleSystem* system;
         std::shared_ptr<Texture> texture;
@@ -69,6 +75,7 @@ struct RenderFrame {
     AmbientLight ambient;
     QualityPreset preset{};
     std::vector<Item> opaque, transparent;  // transparent ones far to near
+    std::vector<ShadowCaster> shadowCasters;  // only when `shadows`
     std::vector<ParticleBatch> particles;
     const Overlay* overlay = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "engine/ui/text.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/ui/ui_system.h"
 
 namespace sb::ui {
 
@@ -24,16 +27,19 @@ void Text::setFont(std::shared_ptr<UiFont> f) {
 
 const UiFont& Text::font() const { return font_ ? *font_.get() : UiFont::fallback(); }
 
-float Text::lineWidth(std::string_view line) const {
+float Text::lineWidth(std::string_view line, float size) const {
     const UiFont& f = font();
     float w = 0;
     UiGlyph g;
     for (size_t i = 0; i < line.size();)
-        if (f.glyph(nextCodePoint(line, i), float(fontSize_), g)) w += g.advance;
+        if (f.glyph(nextCodePoint(line, i), size, g)) w += g.advance;
     return w;
 }
 
-std::vector<std::string> Text::lines(float width) const {
+std::vector<std::string> Text::lines(float width) const { return linesAt(width, float(fontSize_)); }
+
+std::vector<std::string> Text::linesAt(float width, float size) const {
+    auto lineWidth = [&](std::string_view line) { return this->lineWidth(line, size); };
     std::vector<std::string> out;
     size_t start = 0;
     while (true) {
@@ -71,7 +77,8 @@ float Text::preferredWidth() const {
     size_t start = 0;
     while (true) {
         size_t nl = text_.find('\n', start);
-        w = std::max(w, lineWidth(std::string_view(text_).substr(start, nl == std::string::npos ? nl : nl - start)));
+        w = std::max(w, lineWidth(std::string_view(text_).substr(start, nl == std::string::npos ? nl : nl - start),
+                                  float(fontSize_)));
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
@@ -83,19 +90,37 @@ float Text::preferredHeight() const {
     return font().lineHeight(float(fontSize_)) * lineSpacing_ * float(n);
 }
 
+bool Text::fitsAt(float size, const Rect& rect) const {
+    const std::vector<std::string> ls = linesAt(rect.width, size);
+    if (font().lineHeight(size) * lineSpacing_ * float(ls.size()) > rect.height + 0.5f) return false;
+    for (const std::string& l : ls)
+        if (lineWidth(l, size) > rect.width + 0.5f) return false;
+    return true;
+}
+
+float Text::drawnSize(const Rect& rect) const {
+    const float base = float(fontSize_);
+    const float scale = UiSystem::of(world()).textScale();
+    if (scale == 1 || text_.empty()) return base;
+    // Whole interface units down from the scaled size: a few layouts, only on rebuilds.
+    for (float size = std::round(base * scale); size > base; size -= 1)
+        if (fitsAt(size, rect)) return size;
+    return base;
+}
+
 void Text::populateMesh(UiMesh& mesh, const Rect& rect) {
     if (text_.empty()) return;
     const UiFont& f = font();
-    float size = float(fontSize_);
+    const float size = drawnSize(rect);
     float step = f.lineHeight(size) * lineSpacing_;
-    std::vector<std::string> ls = lines(rect.width);
+    std::vector<std::string> ls = linesAt(rect.width, size);
     Vec2 align = anchorFraction(alignment_);
     float blockHeight = step * float(ls.size());
     float top = rect.y + rect.height - (rect.height - blockHeight) * (1 - align.y);
     float baseline = top - f.ascent(size);
     UiGlyph g;
     for (const std::string& line : ls) {
-        float x = rect.x + (rect.width - lineWidth(line)) * align.x;
+        float x = rect.x + (rect.width - lineWidth(line, size)) * align.x;
         for (size_t i = 0; i < line.size();) {
             if (!f.glyph(nextCodePoint(line, i), size, g)) continue;
             auto v = [&](float px, float py, float u, float w) {

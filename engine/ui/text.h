@@ -41,6 +41,11 @@ public:
     // Size without wrapping: the widest line, and every line's height.
     float preferredWidth() const;
     float preferredHeight() const;
+    // The size drawn in a rectangle: fontSize times the interface's text scale, brought
+    // back toward fontSize as far as needed for the text to fit (never below fontSize).
+    float drawnSize(const Rect& rect) const;
+    // Whether the text laid out at a size stays inside the rectangle.
+    bool fitsAt(float size, const Rect& rect) const;
 
     std::shared_ptr<Asset> texture() const override { return font().atlas(); }
 
@@ -48,7 +53,8 @@ protected:
     void populateMesh(UiMesh& mesh, const Rect& rect) override;
 
 private:
-    float lineWidth(std::string_view line) const;
+    float lineWidth(std::string_view line, float size) const;
+    std::vector<std::string> linesAt(float width, float size) const;
 
     std::string text_;
     AssetRef<UiFont> font_;

@@ -10,6 +10,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace sb::ui {
 
@@ -113,6 +114,14 @@ void hitTree(SceneObject& o, const Placement& parent, Canvas& canvas, Vec2 scree
 UiSystem& UiSystem::of(World& world) {
     if (auto* s = world.service<UiSystem>()) return *s;
     return world.setService(std::make_unique<UiSystem>(world));
+}
+
+void UiSystem::setTextScale(float scale) {
+    if (scale == textScale_) return;
+    textScale_ = scale;
+    world_.forEachObject([](SceneObject& o) {
+        for (Text* t : o.getAll<Text>()) t->setDirty();
+    });
 }
 
 std::vector<Canvas*> UiSystem::canvases() const {

@@ -36,6 +36,11 @@ public:
     Vec2 screenSize() const { return screen_; }
     void setScreenSize(Vec2 pixels) { screen_ = pixels; }
 
+    // Every text is drawn this many times its font size where its rectangle has room
+    // (Text::drawnSize); setting it rebuilds every text of the world, shown or hidden.
+    float textScale() const { return textScale_; }
+    void setTextScale(float scale);
+
     // Enabled root canvases, lowest sorting order first (then in the order enabled).
     std::vector<Canvas*> canvases() const;
     void addCanvas(Canvas* c);
@@ -57,6 +62,7 @@ public:
 private:
     World& world_;
     Vec2 screen_{1280.0f, 720.0f};
+    float textScale_ = 1;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<EventSystem>> eventSystems_;
 };

@@ -1,6 +1,7 @@
 #include "game/audio/audio_player.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/asset_loaders.h"
 #include "engine/core/component_registry.h"
@@ -68,13 +69,31 @@ void AudioPlayer::awake() {
             sb::logError("AudioPlayer on '", object().path(), "': AudioList/", i, " '", AudioList[i].name, "' has no clip");
 }
 
+namespace {
+struct SoundPlayed {
+    sb::Event<std::string, float> event;
+};
+}  // namespace
+
+sb::Event<std::string, float>& AudioPlayer::onPlayed(sb::World& world) {
+    if (auto* s = world.service<SoundPlayed>()) return s->event;
+    return world.setService(std::make_unique<SoundPlayed>()).event;
+}
+
+void AudioPlayer::announce(const std::string& name, const std::shared_ptr<sb::AudioClip>& clip) {
+    auto* played = world().service<SoundPlayed>();
+    if (played && played->event.hasSubscribers()) played->event.raise(name, clip ? clip->length() : 0.0f);
+}
+
 void AudioPlayer::playSFX(const std::string& name) {
     bool found = false;
     for (const AudioItem& item : AudioList) {
         if (item.name != name) continue;
         found = true;
         if (!source) continue;
-        source->playOneShot(pickClip(item));
+        std::shared_ptr<sb::AudioClip> clip = pickClip(item);
+        source->playOneShot(clip);
+        announce(name, clip);
         source->volume = item.volume * sfxVolume;
         source->loop = item.loop;
     }
@@ -107,6 +126,7 @@ void AudioPlayer::playSFXAtPosition(const std::string& name, sb::Vec3 worldPosit
         s->mixerGroup = source ? source->mixerGroup : std::string();
         s->loop = item.loop;
         s->play();
+        announce(name, clip);
         // A looping positioned sound lives until its parent or the scene goes.
         if (!item.loop && clip) sound->add<TimeToLive>()->LifeTime = clip->length();
     }

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "game/audio/audio_item.h"
 
@@ -26,6 +27,10 @@ public:
 
     void awake() override;
 
+    // A sound of the table started: its name and its clip's length, s. One event for
+    // every sound player of a world; the subtitles follow it.
+    static sb::Event<std::string, float>& onPlayed(sb::World& world);
+
     // Every entry of the name plays, overlapping on the shared source; the volume of
     // the last one applies to all of them.
     void playSFX(const std::string& name);
@@ -41,6 +46,8 @@ public:
     void setVolumeFactors(float music, float sfx);
 
 private:
+    void announce(const std::string& name, const std::shared_ptr<sb::AudioClip>& clip);
+
     struct PlayingMusic { sb::Ref<sb::AudioSource> source; float volume; };  // the entry's own volume
     std::vector<PlayingMusic> music_;
 };

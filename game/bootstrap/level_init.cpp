@@ -9,6 +9,7 @@
 #include "game/audio/audio_player.h"
 #include "game/camera/camera_follow.h"
 #include "game/frame/input_manager.h"
+#include "game/frame/player_options.h"
 #include "game/ui/settings.h"
 #include "game/ui/ui_manager.h"
 
@@ -46,6 +47,8 @@ void LevelInit::start() {
     // The stored picture quality holds from the first scene of a run, not only once the
     // settings panel has been opened.
     sb::Renderer::of(world()).setQuality(Settings::storedQuality() - 1);
+    // So do the player's options (the text size, say).
+    PlayerOptions::of(world());
 
     sb::World& w = world();
     if (!w.findActive<AudioPlayer>() && createAudioPlayer) audioplayer = createService(w, audioPlayerTemplate);

@@ -4,10 +4,14 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "game/frame/player_options.h"
 
 [[maybe_unused]] static const auto camShakeType = sb::registerComponent<CamShake>("CamShake");
 
-void CamShake::Shake(float intensity) { startRoutine(DoShake(intensity), "DoShake"); }
+void CamShake::Shake(float intensity) {
+    if (!PlayerOptions::of(world()).screenShake) return;
+    startRoutine(DoShake(intensity), "DoShake");
+}
 
 int CamShake::getRandomValue() const { return sb::Random::range(0, 2) == 0 ? -1 : 1; }
 

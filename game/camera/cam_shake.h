@@ -22,7 +22,8 @@ public:
         v("time", time);
     }
 
-    // Starts one more shake; shakes already running carry on alongside.
+    // Starts one more shake; shakes already running carry on alongside. None while the
+    // player has turned screen shake off.
     void Shake(float intensity);
     // -1 or +1.
     int getRandomValue() const;

@@ -3,11 +3,13 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "game/frame/game_settings.h"
+#include "game/frame/player_options.h"
 
 [[maybe_unused]] static const auto camSlowMotionDelayType =
     sb::registerComponent<CamSlowMotionDelay>("CamSlowMotionDelay");
 
 void CamSlowMotionDelay::StartSlowMotionDelay(float duration) {
+    if (!PlayerOptions::of(world()).slowMotion) return;
     stopRoutine("SlowMotionRoutine");
     startRoutine(SlowMotionRoutine(duration), "SlowMotionRoutine");
 }

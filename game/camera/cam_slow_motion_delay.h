@@ -9,6 +9,7 @@ public:
     template <class Visit> void fields(Visit& v) { v("slowMotionTimeScale", slowMotionTimeScale); }
 
     // Replaces a slow motion still running; the replaced one does not restore the speed.
+    // Nothing while the player has turned slow motion off.
     void StartSlowMotionDelay(float duration);
 
 private:

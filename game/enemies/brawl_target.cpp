@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_body.h"
 #include "game/audio/global_audio_player.h"
+#include "game/units/hit_stop.h"
 
 [[maybe_unused]] static const auto brawlTargetType = sb::registerComponent<BrawlTarget>("BrawlTarget");
 
@@ -37,6 +38,7 @@ void BrawlTarget::Hit(const DamageObject& d) {
     ++hitsTaken;
     sb::Vec3 at = object().position();
     sb::SceneObject* by = d.inflictor.get();
+    HitStop::Landed(by, object(), d.knockDown);
     float height = (by ? by->position().y : at.y) + d.collHeight;
     GlobalAudioPlayer::of(world()).PlaySFXAtPosition(hitSFX, at);
     if (hitEffect) sb::instantiate(world(), *hitEffect.get(), {at.x, height, at.z}, sb::Quat::identity());

@@ -19,7 +19,9 @@
 #include "game/camera/cam_slow_motion_delay.h"
 #include "game/camera/main_camera.h"
 #include "game/enemies/enemy_manager.h"
+#include "game/frame/player_options.h"
 #include "game/units/health_system.h"
+#include "game/units/hit_stop.h"
 #include "game/units/player_movement.h"
 
 namespace {
@@ -78,6 +80,7 @@ void EnemyActions::OnStart() {
     if (!rb) sb::logError("Enemy '", path, "': no PhysicsBody; it cannot move");
     if (!capsule) sb::logError("Enemy '", path, "': no CapsuleCollider; it never finds the ground, walls or drops");
     if (AttackList.empty()) sb::logError("Enemy '", path, "': AttackList is empty; it idles where it would attack");
+    if (auto table = DifficultyTable::Load()) ApplyDifficulty(table->row(PlayerOptions::of(world()).difficulty));
 
     if (pickARandomName) enemyName = GetRandomName();
     if (!target) {
@@ -92,6 +95,16 @@ void EnemyActions::OnStart() {
     if (canHitEnemies) mask |= sb::Layers::mask({"Enemy"});
     if (canHitDestroyableObjects) mask |= sb::Layers::mask({"DestroyableObject"});
     HitLayerMask = mask;
+}
+
+void EnemyActions::ApplyDifficulty(const DifficultyLevel& level) {
+    if (level.changesNothing()) return;
+    if (HealthSystem* h = health_.get()) {
+        h->MaxHp = DifficultyLevel::scaled(h->MaxHp, level.enemyHealth);
+        h->CurrentHp = DifficultyLevel::scaled(h->CurrentHp, level.enemyHealth);
+    }
+    for (DamageObject& attack : AttackList) attack.damage = DifficultyLevel::scaled(attack.damage, level.enemyDamage);
+    attackInterval *= level.attackInterval;
 }
 
 void EnemyActions::SetRandomValues() {
@@ -247,6 +260,7 @@ void EnemyActions::Hit(const DamageObject& d) {
     GlobalAudioPlayer::of(world()).PlaySFXAtPosition(d.hitSFX, pos);
     const float hitY = (inflictor ? inflictor->position().y : pos.y) + d.collHeight;
     ShowHitEffectAtPosition({pos.x, hitY, pos.z});
+    HitStop::Landed(d.inflictor.get(), object(), d.knockDown);
     shakeCamera(world(), 0.1f);
     if (d.slowMotionEffect)
         if (auto* slow = FindOnMainCamera<CamSlowMotionDelay>(world())) slow->StartSlowMotionDelay(0.2f);

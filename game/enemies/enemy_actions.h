@@ -18,6 +18,7 @@
 #include "engine/core/routine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_body.h"
+#include "game/frame/difficulty.h"
 #include "game/units/damage_object.h"
 #include "game/units/unit_animator.h"
 #include "game/units/unit_state.h"
@@ -178,6 +179,8 @@ public:
 
     // Called by EnemyAI: at start-up, every fixed step, after every frame's updates.
     void OnStart();
+    // Scales health, attack damage and the pause between attacks by a difficulty's row.
+    void ApplyDifficulty(const DifficultyLevel& level);
     void OnFixedUpdate();
     void OnLateUpdate();
 

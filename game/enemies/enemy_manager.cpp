@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_manager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/log.h"
@@ -7,6 +8,7 @@
 #include "engine/core/world.h"
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_wave_system.h"
+#include "game/frame/player_options.h"
 
 namespace {
 
@@ -43,8 +45,12 @@ void EnemyManager::getActiveEnemies() {
 }
 
 int EnemyManager::MaxEnemyAttacking() const {
-    if (const EnemyWaveSystem* waves = world_.findActive<EnemyWaveSystem>()) return waves->MaxAttackers;
-    return kDefaultMaxAttackers;
+    const EnemyWaveSystem* waves = world_.findActive<EnemyWaveSystem>();
+    const int slots = waves ? waves->MaxAttackers : kDefaultMaxAttackers;
+    const auto table = DifficultyTable::Load();
+    const int extra = table ? table->row(PlayerOptions::of(world_).difficulty).extraAttackers : 0;
+    // Easy's fewer slots never leave a wave without an attacker.
+    return extra == 0 ? slots : std::max(1, slots + extra);
 }
 
 void EnemyManager::SetEnemyTactics() {

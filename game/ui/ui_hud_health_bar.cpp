@@ -4,7 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
 #include "game/enemies/enemy_actions.h"
+#include "game/frame/player_options.h"
 #include "game/units/health_system.h"
 
 [[maybe_unused]] static const auto uiHudHealthBarType =
@@ -35,6 +37,7 @@ void UIHUDHealthBar::onDisable() {
 }
 
 void UIHUDHealthBar::start() {
+    applyPalette();
     if (isPlayer)
         SetPlayerPortraitAndName();
     else
@@ -58,6 +61,8 @@ void UIHUDHealthBar::SetPlayerPortraitAndName() {
 
 void UIHUDHealthBar::UpdateHealth(float percentage, sb::SceneObject* go) {
     if (!go) return;
+    // The choice may have changed in the pause menu since the last hit.
+    applyPalette();
     if (isPlayer) {
         if (!go->compareTag("Player")) return;
         // The interface outlives scenes: a player made by a later scene (another
@@ -137,3 +142,27 @@ void UIHUDHealthBar::HideOnDestroy() {
 }
 
 void UIHUDHealthBar::restoreTimeScale() { time().timeScale = gameSettings ? gameSettings->timeScale : 1.0f; }
+
+sb::ui::Image* UIHUDHealthBar::fillImage() const {
+    const sb::ui::RectTransform* fill = HpSlider ? HpSlider->fillRect.get() : nullptr;
+    return fill ? fill->object().get<sb::ui::Image>() : nullptr;
+}
+
+sb::ui::Image* UIHUDHealthBar::trackImage() const {
+    const sb::ui::RectTransform* fill = HpSlider ? HpSlider->fillRect.get() : nullptr;
+    sb::SceneObject* track = fill ? fill->object().parent() : nullptr;
+    return track ? track->get<sb::ui::Image>() : nullptr;
+}
+
+void UIHUDHealthBar::applyPalette() {
+    sb::ui::Image* fill = fillImage();
+    sb::ui::Image* track = trackImage();
+    if (!authoredKept_) {
+        if (fill) authoredFill_ = fill->color();
+        if (track) authoredTrack_ = track->color();
+        authoredKept_ = true;
+    }
+    const bool safe = PlayerOptions::of(world()).colourSafeBars;
+    if (fill) fill->setColor(safe ? colourSafeFill : authoredFill_);
+    if (track) track->setColor(safe ? colourSafeTrack : authoredTrack_);
+}

@@ -23,6 +23,10 @@ public:
     sb::ObjectRef watchVideoPanel;            // the rewarded-video offer (player's bar)
     sb::AssetRef<GameSettings> gameSettings;  // loaded at start; its timeScale resumes the game
     bool isRewardedPanelShown = false;        // the offer is scheduled; cleared on enable and disable
+    // The colour-safe palette, used while the player has it on: blue against orange
+    // (the enemy bar sets its own) over a neutral track, told apart by brightness too.
+    sb::Color colourSafeFill{0.34f, 0.71f, 0.91f};
+    sb::Color colourSafeTrack{0.17f, 0.18f, 0.23f};
 
     template <class Visit> void fields(Visit& v) {
         v("nameField", nameField);
@@ -32,6 +36,8 @@ public:
         v("watchVideoPanel", watchVideoPanel);
         v("gameSettings", gameSettings);
         v("isRewardedPanelShown", isRewardedPanelShown);
+        v("colourSafeFill", colourSafeFill);
+        v("colourSafeTrack", colourSafeTrack);
     }
 
     void onEnable() override;
@@ -50,8 +56,15 @@ public:
     void HideOnDestroy();
     void SetPlayerPortraitAndName();
 
+    // The bar in the palette the player chose: the authored one or the colour-safe one.
+    void applyPalette();
+
 private:
     void restoreTimeScale();
+    sb::ui::Image* fillImage() const;
+    sb::ui::Image* trackImage() const;
 
     sb::ObjectRef shownPlayer_;  // whose portrait and name the bar shows
+    bool authoredKept_ = false;
+    sb::Color authoredFill_, authoredTrack_;
 };

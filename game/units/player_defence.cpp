@@ -10,6 +10,7 @@
 #include "game/frame/screen_flow.h"
 #include "game/units/enemy_roster.h"
 #include "game/units/health_system.h"
+#include "game/units/hit_stop.h"
 #include "game/units/player_combat.h"
 #include "game/units/player_movement.h"
 
@@ -55,6 +56,7 @@ void PlayerCombat::Hit(const DamageObject& d) {
     UpdateHitCounter();
     LastHitTime = Now();
     if (UnitAnimator* a = animator.get()) a->ShowHitEffect();
+    HitStop::Landed(d.inflictor.get(), object(), d.knockDown);
 
     if (HealthSystem* health = get<HealthSystem>()) {
         health->SubstractHealth(d.damage);

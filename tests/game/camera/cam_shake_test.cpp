@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "game/camera/cam_shake.h"
+#include "game/frame/player_options.h"
 
 namespace {
 
@@ -101,6 +102,17 @@ TEST(CamShake, RandomizeFlipsEachAxisByItsOwnSign) {
     }
     for (const auto& s : signs) EXPECT_EQ(s, (std::set<int>{-1, 1}));
     EXPECT_TRUE(axesDiffer);
+}
+
+TEST(CamShake, TurnedOffByThePlayerKeepsTheCameraStill) {
+    ShakeRig r;
+    r.shake->camShakeX = sb::AnimationCurve::constant(0, 1, 1);
+    PlayerOptions::of(r.world).screenShake = false;
+    r.shake->Shake(0.3f);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(r.camera->localPosition(), sb::Vec3::zero());
+        r.world.frame(kDt);
+    }
 }
 
 }  // namespace

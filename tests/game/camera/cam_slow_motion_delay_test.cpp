@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "game/camera/cam_slow_motion_delay.h"
+#include "game/frame/player_options.h"
 #include "tests/engine/core/content_fixture.h"
 
 namespace {
@@ -74,6 +75,19 @@ TEST(CamSlowMotionDelay, UsesItsOwnSlowTimeScale) {
     s.slow->StartSlowMotionDelay(0.1f);
     EXPECT_FLOAT_EQ(s.world.time().timeScale, 0.5f);
     EXPECT_NEAR(s.runUntilRestored(), 0.1, kDt * 1.5);
+}
+
+TEST(CamSlowMotionDelay, TurnedOffByThePlayerLeavesTheTimeScaleAlone) {
+    SlowMotionScene s(0.8f);
+    PlayerOptions::of(s.world).slowMotion = false;
+    s.world.time().timeScale = 0.8f;
+    s.slow->StartSlowMotionDelay(0.5f);
+    s.world.frame(kDt);
+    EXPECT_FLOAT_EQ(s.world.time().timeScale, 0.8f);
+    // Nor does a pause get undone later by a restore that never started.
+    s.world.time().timeScale = 0;
+    s.world.runFrames(100, kDt);
+    EXPECT_FLOAT_EQ(s.world.time().timeScale, 0);
 }
 
 }  // namespace

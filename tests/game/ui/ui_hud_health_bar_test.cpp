@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/frame/player_options.h"
 #include "game/ui/ui_hud_health_bar.h"
 #include "game/units/health_system.h"
 #include "tests/engine/core/content_fixture.h"
@@ -273,6 +274,28 @@ TEST_F(HealthBarTest, WithoutTheSettingsAssetTheOfferResumesAtNormalSpeedAndSays
     lone.bar->EnableWatchVideoPanel();
     lone.bar->CloseWatchVideoPanel();
     EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HealthBarTest, TheColourSafePaletteFollowsThePlayersChoiceAndGivesBackTheAuthoredColours) {
+    const sb::Color authoredFill{0.35f, 0.84f, 0.36f}, authoredTrack{0.29f, 0.15f, 0.19f};
+    sb::ui::Image* track = world.create("Track", &playerBar.slider->object())->add<sb::ui::Image>();
+    sb::ui::Image* fill = world.create("Fill", &track->object())->add<sb::ui::Image>();
+    track->setColor(authoredTrack);
+    fill->setColor(authoredFill);
+    playerBar.slider->fillRect = &fill->rectTransform();
+    PlayerOptions::of(world).colourSafeBars = true;
+    steps(2);
+    EXPECT_EQ(fill->color(), playerBar.bar->colourSafeFill);
+    EXPECT_EQ(track->color(), playerBar.bar->colourSafeTrack);
+
+    PlayerOptions::of(world).colourSafeBars = false;  // changed in the pause menu
+    player->SubstractHealth(10);
+    EXPECT_EQ(fill->color(), authoredFill);
+    EXPECT_EQ(track->color(), authoredTrack);
 }
 
 }  // namespace

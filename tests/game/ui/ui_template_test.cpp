@@ -48,6 +48,7 @@ struct InterfaceContent : sbtest::TempContent {
         std::filesystem::copy(shipped + "/Menus", file("Menus"), std::filesystem::copy_options::recursive);
         std::filesystem::copy(shipped + "/ads", file("ads"), std::filesystem::copy_options::recursive);
         std::filesystem::copy(shipped + "/platform", file("platform"), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(shipped + "/Subtitles.json", file("Subtitles.json"));
         write("UI.json", ui);
         write("GameSettings.json", R"({"type": "GameSettings", "fields": {"timeScale": 0.8}})");
         write("build.json", R"({"scenes": ["Scenes/00_MainMenu", "Scenes/01_Game"]})");
