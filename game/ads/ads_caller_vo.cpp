@@ -50,7 +50,12 @@ sb::Routine AdsCallerVo::waitForChecker() {
 
 void AdsCallerVo::WaitToAdLoad() {
     sb::World& w = world();
-    if (!AdConfig::of(w).adsEnabled || !sb::AppServices::of(w).networkReachable()) return;
+    // No attempt: the card goes now, since its own timer runs on game time and stands
+    // still over the paused game.
+    if (!AdConfig::of(w).adsEnabled || !sb::AppServices::of(w).networkReachable()) {
+        removeLoadPanel();
+        return;
+    }
     CheckInternetConnectivity_Nq* checker = CheckInternetConnectivity_Nq::instance(w);
     if (!checker) {
         sb::logError("AdsCallerVo on '", object().path(), "': no CheckInternetConnectivity_Nq in the scene; no advert");

@@ -182,6 +182,28 @@ TEST_F(AdsCallerTest, TheLoadingPanelGoesWhenTheAttemptEndsOrAfterItsDelay) {
     EXPECT_FALSE(loading) << "removed when the sequence ends, even with nothing shown";
 }
 
+// With adverts off or no network the card used to wait for its own timer, which runs on
+// game time: over the paused game it never went.
+TEST_F(AdsCallerTest, WithAdvertsOffOrOfflineTheLoadingPanelGoesAtOnce) {
+    for (bool off : {true, false}) {
+        SCOPED_TRACE(off ? "adverts off" : "offline");
+        sbtest::AdsWorld t;
+        t.start({.admob = true});
+        t.loaded();
+        if (off) AdConfig::of(t.world).adsEnabled = false;
+        else sb::AppServices::of(t.world).setReachability([] { return false; });
+        AdsCallerVo* pause = t.caller(Loc::Pause);
+        sb::ObjectRef loading;
+        {
+            sb::World::BuildScope build(t.world);
+            loading = t.world.create("Loading");
+        }
+        pause->AdloadP = loading;
+        t.visit(pause);
+        EXPECT_FALSE(loading);
+    }
+}
+
 }  // namespace
 
 namespace {
