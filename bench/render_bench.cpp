@@ -8,6 +8,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 
+#include "allocation_count.h"
+
 namespace {
 
 using namespace sb;
@@ -103,5 +105,50 @@ void BM_RenderGatherHeadless300Meshes500Particles(benchmark::State& state) {
     state.counters["particles"] = renderer.stats().particles;
 }
 BENCHMARK(BM_RenderGatherHeadless300Meshes500Particles)->Unit(benchmark::kMicrosecond);
+
+// Gathering N characters for a backend that draws nothing: each a root with a tree of
+// eleven nodes holding 35 parts (16 boxes, 10 spheres, 9 capsules in 9 materials), as the
+// shipped enemies are, in rows in front of a camera that sees about a third of them.
+// The renderer's whole share of a headless frame; it should grow linearly with N.
+void BM_RenderGatherCharacters(benchmark::State& state) {
+    World world;
+    Renderer& renderer = Renderer::of(world);
+    SceneObject* cam = world.create("Camera");
+    cam->setPosition({0, 1.5f, -12});
+    cam->add<Camera>();
+    std::vector<std::shared_ptr<Material>> materials;
+    for (int i = 0; i < 9; ++i) {
+        materials.push_back(std::make_shared<Material>());
+        materials.back()->color = {0.1f * float(i), 0.5f, 0.8f, 1};
+    }
+    const int n = int(state.range(0));
+    for (int c = 0; c < n; ++c) {
+        SceneObject* root = world.create("Character");
+        root->setPosition({float(c % 25) * 1.5f - 18, 0, float(c / 25) * 1.5f});
+        SceneObject* nodes[11];
+        for (int k = 0; k < 11; ++k) {
+            nodes[k] = world.create("Node", k == 0 ? root : nodes[(k - 1) / 2]);
+            nodes[k]->setLocalPosition({0.1f * float(k % 3), 0.15f, 0});
+            nodes[k]->setLocalRotation(Quat::euler(float(k) * 7, 0, 0));
+        }
+        for (int p = 0; p < 35; ++p) {
+            SceneObject* part = world.create("Part", nodes[p % 11]);
+            part->setLocalScale({0.15f, 0.3f, 0.15f});
+            auto* r = part->add<MeshRenderer>();
+            r->mesh = p < 16 ? PrimitiveType::Box : p < 26 ? PrimitiveType::Sphere : PrimitiveType::Capsule;
+            r->sharedMaterial = materials[size_t(p % 9)];
+        }
+    }
+    world.runFrames(3);
+    uint64_t before = bench::allocations();
+    for (auto _ : state) world.frame(1.0f / 60);
+    state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(state.iterations());
+    state.counters["drawn"] = renderer.stats().meshes;
+    state.counters["culled"] = renderer.stats().culled;
+    state.counters["meshDraws"] = renderer.stats().meshDraws;
+    state.counters["triangles"] = double(renderer.stats().triangles);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_RenderGatherCharacters)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
 }  // namespace

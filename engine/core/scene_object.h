@@ -93,6 +93,7 @@ public:
     }
     void clearDrawOffset() { hasDrawOffset_ = false; }
     bool hasOwnDrawOffset() const { return hasDrawOffset_; }
+    const DrawOffset& drawOffset() const { return drawOffset_; }
     // Where the renderer puts this object: its placement under the nearest draw offset,
     // its own or an ancestor's.
     Mat4 drawnToWorld() const;

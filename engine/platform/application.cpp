@@ -25,6 +25,7 @@
 #include "engine/platform/options.h"
 #include "engine/platform/startup_report.h"
 #include "engine/render/texture.h"
+#include "engine/render/renderer.h"
 
 namespace sb {
 
@@ -85,6 +86,7 @@ int runApplication(int argc, const char* const* argv, const RunChoicesHandler& t
         }
     }
     setUpWorld(world, {.soundDevice = !o.headless});
+    if (o.quality) Renderer::of(world).pinQuality(*o.quality);
     if (o.level || !o.player.empty() || !o.arenaEnemy.empty() || o.arenaEnemies || o.dev || o.noAds || o.autoplay) {
         std::string error =
             "--level, --player, --dev, --no-ads, --autoplay and the arena options need the game, and this build has none";

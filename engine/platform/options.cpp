@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/input/active_device.h"
+#include "engine/render/quality.h"
 
 namespace sb {
 
@@ -93,7 +94,9 @@ std::string usageText() {
            "  --bench-brawl N     time the Arena with N enemies (--headless: the fixed step without\n"
            "                      drawing; else the whole drawn frame), print one BRAWL line, exit\n"
            "  --brawl-player      with --bench-brawl: the ArenaFight scene, a player with the HUD\n"
-           "                      fighting the crowd by script, the crowd striking back\n";
+           "                      fighting the crowd by script, the crowd striking back\n"
+           "  --quality NAME      picture quality Low, Medium or High for this run, whatever the\n"
+           "                      settings say (the stored setting is left alone)\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -253,6 +256,13 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 else
                     r.errors.push_back(a + " expects a number of enemies from " + std::to_string(least) + " to " +
                                        std::to_string(kArenaMaxEnemies) + ", got '" + *v + "'");
+            }
+        } else if (a == "--quality") {
+            if (auto v = value("a quality name")) {
+                auto presets = qualityPresets();
+                for (size_t q = 0; q < presets.size(); ++q)
+                    if (*v == presets[q].name) o.quality = int(q);
+                if (!o.quality) r.errors.push_back("--quality expects Low, Medium or High, got '" + *v + "'");
             }
         } else {
             r.errors.push_back("unknown option '" + a + "' (see --help)");

@@ -46,6 +46,7 @@ struct Options {
     bool dev = false;                // developer mode (screenshots on the A key)
     bool noAds = false;              // no adverts and no rewarded offers this run
     bool gles = false;               // the window's context is OpenGL ES 3.0, as on phones
+    std::optional<int> quality;      // the picture quality preset for the run, whatever is stored
     bool stats = false;              // print the frame's phases and the renderer's counts once a second
     std::optional<FrameShots> screenshotFrames;  // a PNG per frame; the clock steps at the target rate
     std::optional<std::string> autoplay;  // a bot plays: "" or "win", "lose" (checked by the game)

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/render/detail/gl_post_filter.h"
+#include "engine/render/detail/gl_instances.h"
 #include "engine/render/detail/gl_shadow_map.h"
 #include "engine/render/mesh.h"
 #include "engine/render/material.h"
@@ -18,28 +20,32 @@ namespace sb {
 
 namespace {
 
+// Instanced: each instance brings its model and normal matrices and its colour.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMat;
+layout(location = 11) in vec4 aTint;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLightPos;
+flat out vec4 vTint;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = aModel * vec4(aPos, 1.0);
     gl_Position = uViewProj * w;
-    vNormal = uNormalMat * aNormal;
+    vNormal = aNormalMat * aNormal;
     vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);
     vColor = aColor;
     vLightPos = uLightViewProj * w;
+    vTint = aTint;
 }
 )";
 
@@ -49,7 +55,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vLightPos;
-uniform vec4 uColor;
+flat in vec4 vTint;
 uniform sampler2D uTex;
 uniform float uVertexColors;
 uniform float uLit;
@@ -65,7 +71,7 @@ out vec4 oColor;
 
 const char* kMeshFsMain = R"(
 void main() {
-    vec4 base = uColor * texture(uTex, vUv);
+    vec4 base = vTint * texture(uTex, vUv);
     if (uVertexColors > 0.5) base *= vColor;
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);
@@ -129,21 +135,11 @@ struct Target {
     int width = 0, height = 0, samples = 0;
 };
 
-void normalMatrix(const Mat4& m, float out[9]) {
-    // Inverse transpose of the upper 3x3, so scaled objects keep true normals.
-    float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
-    float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
-    float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
-    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
-    float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
-    float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
-    float det = a * A + b * B + c * C;
-    float s = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
-    // The cofactor matrix over the determinant, stored column-major.
-    const float cof[9] = {A, B, C, D, E, F, G, H, I};  // row-major
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) out[c * 3 + r] = cof[r * 3 + c] * s;
-}
+// The mesh program's uniforms, looked up once.
+struct MeshUniforms {
+    GLint viewProj, uvTransform, vertexColors, lit, shadowOn, toLight, lightColor, sky, equator, ground,
+        shadowStrength, tex;
+};
 
 class GlBackend : public RenderBackend {
 public:
@@ -165,6 +161,9 @@ private:
     const GpuMesh& mesh(const Mesh& m);
     GLuint texture(const Texture* t);
     void drawScene(const RenderFrame& f, const Target& target, RenderStats& stats);
+    // One instanced draw of `count` instances from `first` in the pass's instance list.
+    void drawMeshes(const RenderFrame& f, const RenderFrame::Item& like, uint32_t first, uint32_t count,
+                    RenderStats& stats);
     void drawParticles(const RenderFrame& f, const Mat4& viewProj, RenderStats& stats);
     void drawOverlay(const Overlay& o, int width, int height, RenderStats& stats);
     // Scene at `scale` of the output, then onto `outFbo` at outW x outH, then the overlay.
@@ -173,6 +172,8 @@ private:
 
     GlSurface surface_;
     GLuint meshProgram_ = 0, flatProgram_ = 0;
+    MeshUniforms mu_{};
+    detail::GlInstances instances_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::unordered_map<GLuint, std::unordered_map<std::string, GLint>> locations_;
@@ -281,6 +282,9 @@ bool GlBackend::init(std::string& error) {
     std::string meshFs = std::string(kMeshFsDecls) + detail::GlShadowMap::samplingSource() + kMeshFsMain;
     meshProgram_ = compile(kMeshVs, meshFs.c_str(), error);
     if (!meshProgram_) return false;
+    auto u = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
+    mu_ = {u("uViewProj"), u("uUvTransform"), u("uVertexColors"), u("uLit"), u("uShadowOn"), u("uToLight"),
+           u("uLightColor"), u("uSky"), u("uEquator"), u("uGround"), u("uShadowStrength"), u("uTex")};
     auto compiler = [this](const char* vs, const char* fs, std::string& e) { return compile(vs, fs, e); };
     if (!shadow_.init(compiler, error)) return false;
     flatProgram_ = compile(kFlatVs, kFlatFs, error);
@@ -407,6 +411,24 @@ void GlBackend::flushReleased() {
         }
 }
 
+void GlBackend::drawMeshes(const RenderFrame& f, const RenderFrame::Item& like, uint32_t first, uint32_t count,
+                           RenderStats& stats) {
+    const Material& m = *like.material;
+    const GpuMesh& g = mesh(*like.mesh);
+    glUniform4f(mu_.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+    glUniform1f(mu_.vertexColors, m.vertexColors ? 1.0f : 0.0f);
+    glUniform1f(mu_.lit, m.lit ? 1.0f : 0.0f);
+    glUniform1f(mu_.shadowOn, f.shadows && m.receiveShadows ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, texture(m.mainTexture.get()));
+    glBindVertexArray(g.vao);
+    instances_.bind(first);
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    ++stats.drawCalls;
+    ++stats.meshDraws;
+    stats.meshes += int(count);
+    stats.triangles += long(g.count / 3) * long(count);
+}
+
 void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, target.width, target.height);
@@ -422,46 +444,40 @@ void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStat
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glUseProgram(meshProgram_);
-    GLuint p = meshProgram_;
-    glUniformMatrix4fv(loc(p, "uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.m);
     Vec3 toLight = -f.lightDirection;
     float li = f.hasLight ? f.lightIntensity : 0.0f;
-    glUniform3f(loc(p, "uToLight"), toLight.x, toLight.y, toLight.z);
-    glUniform3f(loc(p, "uLightColor"), f.lightColor.r * li, f.lightColor.g * li, f.lightColor.b * li);
-    glUniform3f(loc(p, "uSky"), f.ambient.sky.r, f.ambient.sky.g, f.ambient.sky.b);
-    glUniform3f(loc(p, "uEquator"), f.ambient.equator.r, f.ambient.equator.g, f.ambient.equator.b);
-    glUniform3f(loc(p, "uGround"), f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
-    glUniform1f(loc(p, "uShadowStrength"), f.shadowStrength);
-    glUniform1i(loc(p, "uTex"), 0);
-    shadow_.bindForScene(p, f.shadows, f.preset.wideShadowFilter);
+    glUniform3f(mu_.toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(mu_.lightColor, f.lightColor.r * li, f.lightColor.g * li, f.lightColor.b * li);
+    glUniform3f(mu_.sky, f.ambient.sky.r, f.ambient.sky.g, f.ambient.sky.b);
+    glUniform3f(mu_.equator, f.ambient.equator.r, f.ambient.equator.g, f.ambient.equator.b);
+    glUniform3f(mu_.ground, f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
+    glUniform1f(mu_.shadowStrength, f.shadowStrength);
+    glUniform1i(mu_.tex, 0);
+    shadow_.bindForScene(meshProgram_, f.shadows, f.preset.wideShadowFilter);
 
-    auto drawItem = [&](const RenderFrame::Item& item) {
-        const Material& m = *item.material;
-        const GpuMesh& g = mesh(*item.mesh);
-        float nm[9];
-        normalMatrix(item.model, nm);
-        glUniformMatrix4fv(loc(p, "uModel"), 1, GL_FALSE, item.model.m);
-        glUniformMatrix3fv(loc(p, "uNormalMat"), 1, GL_FALSE, nm);
-        glUniform4f(loc(p, "uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform4f(loc(p, "uUvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                    m.mainTextureOffset.y);
-        glUniform1f(loc(p, "uVertexColors"), m.vertexColors ? 1.0f : 0.0f);
-        glUniform1f(loc(p, "uLit"), m.lit ? 1.0f : 0.0f);
-        glUniform1f(loc(p, "uShadowOn"), f.shadows && m.receiveShadows ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, texture(m.mainTexture.get()));
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        ++stats.meshes;
-        stats.triangles += g.count / 3;
-    };
+    // Opaque items come in view first, batch by batch; transparent ones keep their order
+    // and share a draw only with neighbours of the same mesh and material.
+    const size_t inView = f.opaqueBatches.empty() ? 0 : f.opaqueBatches.back().end;
+    instances_.clear();
+    const uint32_t opaqueBase = instances_.add(std::span(f.opaque).first(inView));
+    const uint32_t transparentBase = instances_.add(f.transparent);
+    instances_.upload();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const auto& item : f.opaque) drawItem(item);
+    for (const RenderFrame::Batch& b : f.opaqueBatches)
+        drawMeshes(f, f.opaque[b.begin], opaqueBase + b.begin, b.end - b.begin, stats);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const auto& item : f.transparent) drawItem(item);
+    for (size_t i = 0; i < f.transparent.size();) {
+        size_t j = i + 1;
+        while (j < f.transparent.size() && f.transparent[j].mesh == f.transparent[i].mesh &&
+               f.transparent[j].material == f.transparent[i].material)
+            ++j;
+        drawMeshes(f, f.transparent[i], transparentBase + uint32_t(i), uint32_t(j - i), stats);
+        i = j;
+    }
     drawParticles(f, viewProj, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -22,6 +22,9 @@ public:
     }
 
     Vec3 direction() const { return object().forward(); }
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace sb

@@ -1,7 +1,9 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace sb {
 
@@ -130,6 +132,25 @@ std::vector<uint64_t> Mesh::takeReleased() {
     return out;
 }
 
+const MeshBounds& Mesh::bounds() const {
+    if (boundsVersion_ == version) return bounds_;
+    Vec3 lo, hi;
+    if (!positions.empty()) lo = hi = positions[0];
+    for (Vec3 p : positions) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    bounds_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    boundsVersion_ = version;
+    return bounds_;
+}
+
+const Mesh& Mesh::forPixels(float pixels) const {
+    const Mesh* m = this;
+    while (m->coarser && pixels < m->coarserBelowPixels) m = m->coarser.get();
+    return *m;
+}
+
 void Mesh::setColor(Color c) {
     colors.assign(positions.size(), c);
     ++version;
@@ -166,10 +187,44 @@ std::unique_ptr<Mesh> Mesh::build(PrimitiveType type) {
     return m;
 }
 
+namespace {
+
+// Detail levels of the round primitives, finest first: rings from pole to pole and
+// segments round the axis. The finest is the one every close-up shows.
+struct Tessellation { int rings, segments; };
+constexpr Tessellation kRoundDetail[] = {{12, 16}, {8, 12}, {6, 8}, {4, 6}};
+
+// How far a face's middle lies inside the round surface, as a share of the radius: the
+// quad between two rings and two segments sinks by the cosines of its half-angles.
+float outlineShortfall(Tessellation t) {
+    return 1 - std::cos(kPi / float(t.segments)) * std::cos(kPi / float(2 * t.rings));
+}
+
+std::shared_ptr<const Mesh> roundWithDetail(float halfStraight) {
+    std::shared_ptr<const Mesh> coarsest;
+    for (size_t i = std::size(kRoundDetail); i-- > 0;) {
+        auto m = std::make_unique<Mesh>();
+        Builder b{*m};
+        roundBody(b, halfStraight, kRoundDetail[i].rings, kRoundDetail[i].segments);
+        if (coarsest) {
+            m->coarser = coarsest;
+            // Radius (pixels) below which the next coarser copy strays under the tolerance.
+            m->coarserBelowPixels = kDetailTolerancePixels / outlineShortfall(kRoundDetail[i + 1]);
+        }
+        coarsest = std::shared_ptr<const Mesh>(m.release());
+    }
+    return coarsest;
+}
+
+}  // namespace
+
 std::shared_ptr<const Mesh> Mesh::primitive(PrimitiveType type) {
     static std::array<std::shared_ptr<const Mesh>, 7> cache;
     auto& slot = cache[size_t(type)];
-    if (!slot) slot = std::shared_ptr<const Mesh>(build(type).release());
+    if (slot) return slot;
+    if (type == PrimitiveType::Sphere) slot = roundWithDetail(0);
+    else if (type == PrimitiveType::Capsule) slot = roundWithDetail(0.5f);
+    else slot = std::shared_ptr<const Mesh>(build(type).release());
     return slot;
 }
 

@@ -2,9 +2,11 @@
 // The world's renderer: gathers cameras, lights, mesh renderers and particles once a
 // frame and hands them to a backend (OpenGL with a window, a recorder without one).
 // Also holds the ambient light, the quality preset, the 2D overlay and screen capture.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -15,6 +17,8 @@
 namespace sb {
 
 class World;
+class Camera;
+class Light;
 class MeshRenderer;
 class ParticleSystem;
 struct Mesh;
@@ -32,6 +36,8 @@ struct RenderStats {
     int drawCalls = 0;        // everything, shadow pass included
     int shadowDrawCalls = 0;
     int meshes = 0;           // mesh renderers drawn
+    int meshDraws = 0;        // the scene pass's draws of them, each of one batch
+    int culled = 0;           // mesh renderers left out, wholly outside the camera's view
     int particleSystems = 0;  // systems with particles out
     int particles = 0;
     int overlayQuads = 0;
@@ -41,12 +47,18 @@ struct RenderStats {
 // What one frame shows, in plain engine terms.
 struct RenderFrame {
     struct Item {
-        const Mesh* mesh;
+        const Mesh* mesh;  // the detail level its size on screen needs
         const Material* material;
         Mat4 model;
         bool castShadows;
         float viewDepth;  // along the camera's forward, units
         int sortingOrder;
+        uint32_t sequence;  // gathering order, kept among equals
+    };
+    // Items [begin, end) of a list that one instanced draw shows: one mesh, and one
+    // material but for its colour.
+    struct Batch {
+        uint32_t begin, end;
     };
     // Draws into the light's shadow map wherever the camera looks: an opaque renderer
     // with castShadows.
@@ -74,8 +86,13 @@ struct RenderFrame {
 
     AmbientLight ambient;
     QualityPreset preset{};
-    std::vector<Item> opaque, transparent;  // transparent ones far to near
+    // Opaque items: first those in view, batch by batch, then those outside it, which
+    // only the shadow pass draws (a shadow may fall into view from outside), at the
+    // detail the shadow map's texels need.
+    std::vector<Item> opaque, transparent;  // transparent ones far to near, in view only
+    std::vector<Batch> opaqueBatches;
     std::vector<ShadowCaster> shadowCasters;  // only when `shadows`
+    int culled = 0;  // mesh renderers outside the view
     std::vector<ParticleBatch> particles;
     const Overlay* overlay = nullptr;
 };
@@ -109,6 +126,8 @@ public:
 
     // Out-of-range indices are clamped, with an error line.
     void setQuality(int index);
+    // Holds `index` for the rest of the run whatever setQuality asks later (measurements).
+    void pinQuality(int index);
     int quality() const { return quality_; }
     const QualityPreset& preset() const;
 
@@ -126,29 +145,44 @@ public:
     bool captureToFile(const std::string& path, int scale, std::string& error);
 
     const RenderStats& stats() const { return stats_; }
-    size_t activeMeshRenderers() const { return meshRenderers_.size(); }
-    RenderFrame buildFrame() const;
+    size_t activeMeshRenderers() const { return rendererSlots_.size(); }
+    // Off: every opaque item a batch of its own (one draw each), to compare pictures.
+    void setBatching(bool on) { batching_ = on; }
+    // This frame's gathering, into vectors kept from frame to frame.
+    const RenderFrame& buildFrame();
     void renderNow();
 
     void add(MeshRenderer* r);
     void remove(MeshRenderer* r);
     void add(ParticleSystem* p);
     void remove(ParticleSystem* p);
+    void watch(Light* l);
+    void unwatch(Light* l);
 
 private:
     World& world_;
     std::unique_ptr<RenderBackend> backend_;
     AmbientLight ambient_;
     int quality_ = kDefaultQuality;
+    bool qualityPinned_ = false;
+    bool batching_ = true;
     Overlay overlay_;
     RenderStats stats_;
-    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<MeshRenderer*> meshRenderers_;  // in the order they were switched on
+    std::unordered_map<const MeshRenderer*, size_t> rendererSlots_;
+    bool rendererHoles_ = false;
+    void closeRendererHoles();
     std::vector<ParticleSystem*> particleSystems_;
+    std::vector<Light*> lights_;  // switched on
+    Light* light() const;
     struct Painter { std::function<void(Overlay&)> paint; const void* owner; };
     std::vector<Painter> painters_;
     bool painting_ = false;
     struct Shot { std::string path; int scale; };
     std::vector<Shot> shots_;
+    struct Gathering;
+    std::unique_ptr<Gathering> gathering_;
+    RenderFrame frame_;
 };
 
 // Records frames without drawing, for headless runs and tests.

@@ -50,8 +50,8 @@ sb::Routine AdsCallerVo::waitForChecker() {
 
 void AdsCallerVo::WaitToAdLoad() {
     sb::World& w = world();
-    // No attempt: the card goes now, since its own timer runs on game time and stands
-    // still over the paused game.
+    // No attempt, so no loading card either: on a paused screen its own timer would
+    // never run out.
     if (!AdConfig::of(w).adsEnabled || !sb::AppServices::of(w).networkReachable()) {
         removeLoadPanel();
         return;

@@ -30,7 +30,8 @@ TEST(App, BadCommandLinesNameTheOption) {
                           Case{"--dump-state-at state.json", "--dump-state-at expects FRAME:FILE"},
                           Case{"--dump-state-at 0:state.json", "--dump-state-at expects FRAME:FILE"},
                           Case{"--dump-state-at 30:", "--dump-state-at expects FRAME:FILE"},
-                          Case{"--player", "--player needs a character name"}}) {
+                          Case{"--player", "--player needs a character name"},
+                          Case{"--quality Ultra", "--quality expects Low, Medium or High, got 'Ultra'"}}) {
         AppRun r = runApp(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;

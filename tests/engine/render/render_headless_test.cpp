@@ -47,6 +47,15 @@ TEST(RenderRecording, CountsOnlyEnabledRenderersAndTheirDrawCalls) {
     EXPECT_TRUE(r.headless());
 }
 
+TEST(RenderRecording, APinnedQualityHoldsWhateverTheSettingsAskLater) {
+    World w;
+    Renderer& r = Renderer::of(w);
+    r.pinQuality(2);
+    r.setQuality(0);
+    EXPECT_EQ(r.quality(), 2);
+    EXPECT_STREQ(r.preset().name, "High");
+}
+
 TEST(RenderRecording, CaptureWithoutAWindowFailsWithAReason) {
     World w;
     Picture img;

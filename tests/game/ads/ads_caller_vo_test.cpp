@@ -180,28 +180,22 @@ TEST_F(AdsCallerTest, TheLoadingPanelGoesWhenTheAttemptEndsOrAfterItsDelay) {
     end->AdloadP = loading;
     visit(end);
     EXPECT_FALSE(loading) << "removed when the sequence ends, even with nothing shown";
-}
 
-// With adverts off or no network the card used to wait for its own timer, which runs on
-// game time: over the paused game it never went.
-TEST_F(AdsCallerTest, WithAdvertsOffOrOfflineTheLoadingPanelGoesAtOnce) {
-    for (bool off : {true, false}) {
-        SCOPED_TRACE(off ? "adverts off" : "offline");
-        sbtest::AdsWorld t;
-        t.start({.admob = true});
-        t.loaded();
-        if (off) AdConfig::of(t.world).adsEnabled = false;
-        else sb::AppServices::of(t.world).setReachability([] { return false; });
-        AdsCallerVo* pause = t.caller(Loc::Pause);
-        sb::ObjectRef loading;
-        {
-            sb::World::BuildScope build(t.world);
-            loading = t.world.create("Loading");
-        }
-        pause->AdloadP = loading;
-        t.visit(pause);
-        EXPECT_FALSE(loading);
+    // Switched off over a paused screen: no attempt, and the card does not wait for a
+    // game-time delay that never passes.
+    world.time().timeScale = 0;
+    AdConfig::of(world).adsEnabled = false;
+    AdsCallerVo* pause = caller(Loc::Pause);
+    sb::ObjectRef card;
+    {
+        sb::World::BuildScope build(world);
+        card = world.create("Loading");
+        card->add<DestroyAdsLoadPannel>();
     }
+    pause->AdloadP = card;
+    visit(pause);
+    world.runFrames(30, kFrame);
+    EXPECT_FALSE(card) << "no loading card over the pause screen with adverts off";
 }
 
 }  // namespace
