@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/detail/gl_post_filter.h"
+#include "engine/render/detail/gl_program.h"
 #include "gl_scene.h"
 
 using sb::detail::GlPostFilter;
@@ -15,33 +16,6 @@ using test::GlScene;
 namespace {
 
 constexpr int kSize = 64;
-
-GLuint compile(bool es, const char* vs, const char* fs, std::string& error) {
-    const std::string head = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    GLuint p = glCreateProgram();
-    for (auto [kind, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-        GLuint s = glCreateShader(kind);
-        const std::string text = head + src;
-        const char* t = text.c_str();
-        glShaderSource(s, 1, &t, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            error = log;
-        }
-        glAttachShader(p, s);
-        glDeleteShader(s);
-    }
-    glLinkProgram(p);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (ok) return p;
-    glDeleteProgram(p);
-    return 0;
-}
 
 // A framebuffer with a colour texture of kSize x kSize, filled from `pixels` (RGBA).
 struct Canvas {
@@ -76,9 +50,10 @@ TEST_P(PostFilterGl, BlendsSlantedEdgesAndLeavesFlatAreasAlone) {
     OPEN_GL_OR_SKIP(s, kSize, kSize);
     GlPostFilter filter;
     std::string error;
-    ASSERT_TRUE(filter.init([&](const char* vs, const char* fs, std::string& e) { return compile(s.es, vs, fs, e); },
-                            error))
-        << error;
+    auto compile = [&](const char* vs, const char* fs, std::string& e) {
+        return sb::detail::compileGlProgram(vs, fs, s.es, e);
+    };
+    ASSERT_TRUE(filter.init(compile, error)) << error;
     // White right of a line that climbs two pixels per column, black left of it.
     std::vector<uint8_t> edge(size_t(kSize) * kSize * 4, 255);
     auto white = [](int x, int y) { return 2 * x > y + 16; };
