@@ -65,7 +65,6 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uEquator;
 uniform vec3 uGround;
-uniform float uShadowOn;
 uniform float uShadowStrength;
 out vec4 oColor;
 )";
@@ -78,8 +77,7 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, uToLight), 0.0);
-        float vis = 1.0;
-        if (uShadowOn > 0.5 && ndl > 0.0) vis = 1.0 - uShadowStrength * (1.0 - lightVisible(vLightPos, n, uToLight));
+        float vis = 1.0 - uShadowStrength * (1.0 - lightVisible(vLightPos, n, uToLight));
         vec3 amb = n.y >= 0.0 ? mix(uEquator, uSky, n.y) : mix(uEquator, uGround, -n.y);
         oColor = vec4(base.rgb * (amb + uLightColor * ndl * vis), base.a);
     } else {
@@ -136,10 +134,10 @@ struct Target {
     int width = 0, height = 0, samples = 0;
 };
 
-// The mesh program's uniforms, looked up once.
-struct MeshUniforms {
-    GLint viewProj, uvTransform, vertexColors, lit, shadowOn, toLight, lightColor, sky, equator, ground,
-        shadowStrength, tex;
+// A scene program, one per shadow filter, and its uniforms, looked up once.
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj, uvTransform, vertexColors, lit, toLight, lightColor, sky, equator, ground, shadowStrength, tex;
 };
 
 class GlBackend : public RenderBackend {
@@ -163,8 +161,7 @@ private:
     GLuint texture(const Texture* t);
     void drawScene(const RenderFrame& f, const Target& target, RenderStats& stats);
     // One instanced draw of `count` instances from `first` in the pass's instance list.
-    void drawMeshes(const RenderFrame& f, const RenderFrame::Item& like, uint32_t first, uint32_t count,
-                    RenderStats& stats);
+    void drawMeshes(const RenderFrame::Item& like, uint32_t first, uint32_t count, RenderStats& stats);
     void drawParticles(const RenderFrame& f, const Mat4& viewProj, RenderStats& stats);
     void drawOverlay(const Overlay& o, int width, int height, RenderStats& stats);
     // Scene at `scale` of the output, then onto `outFbo` at outW x outH, then the overlay.
@@ -172,8 +169,12 @@ private:
     void flushReleased();
 
     GlSurface surface_;
-    GLuint meshProgram_ = 0, flatProgram_ = 0;
-    MeshUniforms mu_{};
+    // Indexed like GlShadowMap::kTapCounts: what does not receive shadows, or has none to
+    // receive, is drawn by the first.
+    MeshProgram meshPrograms_[std::size(detail::GlShadowMap::kTapCounts)];
+    const MeshProgram* receiving_ = nullptr;  // this frame's, for shadow receivers
+    const MeshProgram* current_ = nullptr;    // in use
+    GLuint flatProgram_ = 0;
     detail::GlInstances instances_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
@@ -209,7 +210,8 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &flatVao_);
     glDeleteBuffers(1, &flatVbo_);
     glDeleteBuffers(1, &flatIbo_);
-    for (GLuint p : {meshProgram_, flatProgram_}) glDeleteProgram(p);
+    for (const MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
+    glDeleteProgram(flatProgram_);
     if (overlaySamplers_[0]) glDeleteSamplers(2, overlaySamplers_);
 }
 
@@ -241,12 +243,16 @@ GLint GlBackend::loc(GLuint program, const char* name) {
 }
 
 bool GlBackend::init(std::string& error) {
-    std::string meshFs = std::string(kMeshFsDecls) + detail::GlShadowMap::samplingSource() + kMeshFsMain;
-    meshProgram_ = compile(kMeshVs, meshFs.c_str(), error);
-    if (!meshProgram_) return false;
-    auto u = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
-    mu_ = {u("uViewProj"), u("uUvTransform"), u("uVertexColors"), u("uLit"), u("uShadowOn"), u("uToLight"),
-           u("uLightColor"), u("uSky"), u("uEquator"), u("uGround"), u("uShadowStrength"), u("uTex")};
+    for (size_t i = 0; i < std::size(meshPrograms_); ++i) {
+        std::string fs = kMeshFsDecls + detail::GlShadowMap::samplingSource(detail::GlShadowMap::kTapCounts[i]) +
+                         kMeshFsMain;
+        GLuint id = compile(kMeshVs, fs.c_str(), error);
+        if (!id) return false;
+        auto u = [id](const char* name) { return glGetUniformLocation(id, name); };
+        meshPrograms_[i] = {id,          u("uViewProj"), u("uUvTransform"), u("uVertexColors"),   u("uLit"),
+                            u("uToLight"), u("uLightColor"), u("uSky"),     u("uEquator"),        u("uGround"),
+                            u("uShadowStrength"), u("uTex")};
+    }
     auto compiler = [this](const char* vs, const char* fs, std::string& e) { return compile(vs, fs, e); };
     if (!shadow_.init(compiler, error)) return false;
     flatProgram_ = compile(kFlatVs, kFlatFs, error);
@@ -373,14 +379,17 @@ void GlBackend::flushReleased() {
         }
 }
 
-void GlBackend::drawMeshes(const RenderFrame& f, const RenderFrame::Item& like, uint32_t first, uint32_t count,
-                           RenderStats& stats) {
+void GlBackend::drawMeshes(const RenderFrame::Item& like, uint32_t first, uint32_t count, RenderStats& stats) {
     const Material& m = *like.material;
     const GpuMesh& g = mesh(*like.mesh);
-    glUniform4f(mu_.uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
-    glUniform1f(mu_.vertexColors, m.vertexColors ? 1.0f : 0.0f);
-    glUniform1f(mu_.lit, m.lit ? 1.0f : 0.0f);
-    glUniform1f(mu_.shadowOn, f.shadows && m.receiveShadows ? 1.0f : 0.0f);
+    const MeshProgram* p = m.lit && m.receiveShadows ? receiving_ : &meshPrograms_[0];
+    if (p != current_) {
+        glUseProgram(p->id);
+        current_ = p;
+    }
+    glUniform4f(p->uvTransform, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+    glUniform1f(p->vertexColors, m.vertexColors ? 1.0f : 0.0f);
+    glUniform1f(p->lit, m.lit ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, texture(m.mainTexture.get()));
     glBindVertexArray(g.vao);
     instances_.bind(first);
@@ -405,18 +414,26 @@ void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStat
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.m);
+    // Receivers take the program of this frame's filter; the frame's uniforms go to it
+    // and to the one without lookups, the two a frame can use.
+    const int taps = shadow_.taps(f.shadows, f.preset.wideShadowFilter);
+    const auto& counts = detail::GlShadowMap::kTapCounts;
+    receiving_ = &meshPrograms_[std::find(std::begin(counts), std::end(counts), taps) - std::begin(counts)];
     Vec3 toLight = -f.lightDirection;
     float li = f.hasLight ? f.lightIntensity : 0.0f;
-    glUniform3f(mu_.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(mu_.lightColor, f.lightColor.r * li, f.lightColor.g * li, f.lightColor.b * li);
-    glUniform3f(mu_.sky, f.ambient.sky.r, f.ambient.sky.g, f.ambient.sky.b);
-    glUniform3f(mu_.equator, f.ambient.equator.r, f.ambient.equator.g, f.ambient.equator.b);
-    glUniform3f(mu_.ground, f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
-    glUniform1f(mu_.shadowStrength, f.shadowStrength);
-    glUniform1i(mu_.tex, 0);
-    shadow_.bindForScene(meshProgram_, f.shadows, f.preset.wideShadowFilter);
+    for (const MeshProgram* p : {receiving_, static_cast<const MeshProgram*>(&meshPrograms_[0])}) {
+        glUseProgram(p->id);
+        current_ = p;
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, viewProj.m);
+        glUniform3f(p->toLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(p->lightColor, f.lightColor.r * li, f.lightColor.g * li, f.lightColor.b * li);
+        glUniform3f(p->sky, f.ambient.sky.r, f.ambient.sky.g, f.ambient.sky.b);
+        glUniform3f(p->equator, f.ambient.equator.r, f.ambient.equator.g, f.ambient.equator.b);
+        glUniform3f(p->ground, f.ambient.ground.r, f.ambient.ground.g, f.ambient.ground.b);
+        glUniform1f(p->shadowStrength, f.shadowStrength);
+        glUniform1i(p->tex, 0);
+        shadow_.bindForScene(p->id, f.shadows);
+    }
 
     // Opaque items come in view first, batch by batch; transparent ones keep their order
     // and share a draw only with neighbours of the same mesh and material.
@@ -428,7 +445,7 @@ void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStat
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const RenderFrame::Batch& b : f.opaqueBatches)
-        drawMeshes(f, f.opaque[b.begin], opaqueBase + b.begin, b.end - b.begin, stats);
+        drawMeshes(f.opaque[b.begin], opaqueBase + b.begin, b.end - b.begin, stats);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -437,7 +454,7 @@ void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStat
         while (j < f.transparent.size() && f.transparent[j].mesh == f.transparent[i].mesh &&
                f.transparent[j].material == f.transparent[i].material)
             ++j;
-        drawMeshes(f, f.transparent[i], transparentBase + uint32_t(i), uint32_t(j - i), stats);
+        drawMeshes(f.transparent[i], transparentBase + uint32_t(i), uint32_t(j - i), stats);
         i = j;
     }
     drawParticles(f, viewProj, stats);

@@ -23,28 +23,21 @@ void main() { oColor = vec4(1.0); }
 
 // Hardware depth compares, each a 2x2 compare blended bilinearly: Medium's four lookups a
 // texel off the point diagonally cover the 4x4 texels around it, High's nine a texel
-// apart cover the same with more weight levels. The count and offsets are uniforms, not
-// branches: the software rasteriser runs every side of a branch, so only a loop whose
-// length is set per frame skips work (none at all while the map is empty). The bias
-// grows with the slope to the light (the depth a texel spans there), which keeps sloped
-// lit faces free of acne without lifting shadows off the ground under upright ones.
-const char* kSampling = R"(
+// apart cover the same with more weight levels. Each filter is its own program with the
+// lookups written out: the software rasteriser runs every side of a branch, and a loop
+// it cannot unroll costs several times the same lookups written out. The bias grows with
+// the slope to the light (the depth a texel spans there), which keeps sloped lit faces
+// free of acne without lifting shadows off the ground under upright ones.
+const char* kSamplingHead = R"(
 uniform highp sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 uniform vec2 uShadowBias;  // constant, per unit of slope; in depth
-uniform int uShadowTaps;   // 0 while the map holds no caster
-uniform vec2 uShadowOffsets[9];  // texels
 float lightVisible(vec4 lightPos, vec3 n, vec3 toLight) {
     vec3 p = lightPos.xyz / lightPos.w * 0.5 + 0.5;
-    if (uShadowTaps == 0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float c = clamp(dot(n, toLight), 0.05, 1.0);
     float slope = min(sqrt(1.0 - c * c) / c, 8.0);
-    float ref = p.z - (uShadowBias.x + uShadowBias.y * slope);
+    vec3 at = vec3(p.xy, p.z - (uShadowBias.x + uShadowBias.y * slope));
     float lit = 0.0;
-    for (int i = 0; i < uShadowTaps; ++i)
-        lit += texture(uShadowMap, vec3(p.xy + uShadowOffsets[i] * uShadowTexel, ref));
-    return lit / float(uShadowTaps);
-}
 )";
 
 // The grid step of the region's centre, in shadow distances. The region reaches one step
@@ -96,7 +89,24 @@ bool GlShadowMap::Caster::operator==(const Caster& o) const {
     return mesh == o.mesh && version == o.version && std::memcmp(model.m, o.model.m, sizeof model.m) == 0;
 }
 
-const char* GlShadowMap::samplingSource() { return kSampling; }
+std::string GlShadowMap::samplingSource(int taps) {
+    if (taps == 0) return "float lightVisible(vec4 lightPos, vec3 n, vec3 toLight) { return 1.0; }\n";
+    std::string s = kSamplingHead;
+    const int reach = taps == 9 ? 1 : 0;  // 3x3 a texel apart, else the four diagonals
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) {
+            if (reach == 0 && (x == 0 || y == 0)) continue;
+            s += "    lit += textureOffset(uShadowMap, at, ivec2(" + std::to_string(x) + ", " + std::to_string(y) + "));\n";
+        }
+    s += "    return lit / " + std::to_string(taps) + ".0;\n}\n";
+    return s;
+}
+
+int GlShadowMap::taps(bool shadows, bool wide) const {
+    // No lookups at all without shadows or while the map is empty.
+    if (!shadows || size_ == 0 || casters_.empty()) return 0;
+    return wide ? 9 : 4;
+}
 
 GlShadowMap::~GlShadowMap() {
     freeTarget();
@@ -201,25 +211,22 @@ void GlShadowMap::draw(const MeshLookup& mesh, RenderStats& stats) {
     glCullFace(GL_BACK);
 }
 
-void GlShadowMap::bindForScene(GLuint program, bool shadows, bool wide) {
-    glUniformMatrix4fv(glGetUniformLocation(program, "uLightViewProj"), 1, GL_FALSE, lightMatrix_.m);
-    glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
+void GlShadowMap::bindForScene(GLuint program, bool shadows) {
+    auto found = std::find_if(locations_.begin(), locations_.end(), [&](const Locations& l) { return l.program == program; });
+    if (found == locations_.end()) {
+        auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
+        locations_.push_back({program, u("uLightViewProj"), u("uShadowMap"), u("uShadowBias")});
+        found = locations_.end() - 1;
+    }
+    glUniformMatrix4fv(found->lightViewProj, 1, GL_FALSE, lightMatrix_.m);
+    glUniform1i(found->map, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows && depth_ ? depth_ : standIn_);
-    // No lookups at all without shadows or while the map is empty.
-    const int taps = !shadows || size_ == 0 || casters_.empty() ? 0 : wide ? 9 : 4;
-    glUniform1i(glGetUniformLocation(program, "uShadowTaps"), taps);
-    if (taps > 0) {
-        float texel = 1.0f / float(size_);
-        glUniform2f(glGetUniformLocation(program, "uShadowTexel"), texel, texel);
-        static const float kNarrow[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-        static const float kWide[] = {-1, -1, 0, -1, 1, -1, -1, 0, 0, 0, 1, 0, -1, 1, 0, 1, 1, 1};
-        glUniform2fv(glGetUniformLocation(program, "uShadowOffsets"), taps, wide ? kWide : kNarrow);
+    if (size_ > 0) {
         // Depth runs over 2 d - near units; a texel is (1 + 2 step) d / size units across.
         float depthPerUnit = 1.0f / (2.0f * distance_ - kNear);
-        float texelUnits = distance_ * (1 + 2 * kStep) * texel;
-        glUniform2f(glGetUniformLocation(program, "uShadowBias"), 0.5f * texelUnits * depthPerUnit,
-                    1.5f * texelUnits * depthPerUnit);
+        float texelUnits = distance_ * (1 + 2 * kStep) / float(size_);
+        glUniform2f(found->bias, 0.5f * texelUnits * depthPerUnit, 1.5f * texelUnits * depthPerUnit);
     }
     glActiveTexture(GL_TEXTURE0);
 }

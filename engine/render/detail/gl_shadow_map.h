@@ -53,12 +53,16 @@ public:
     void update(const RenderFrame& f, const MeshLookup& mesh, RenderStats& stats);
 
     // GLSL for the scene's fragment shader: declares the map's uniforms and
-    // `float lightVisible(vec4 lightPos, vec3 normal, vec3 toLight)`, 0 shadowed to 1 lit.
-    static const char* samplingSource();
+    // `float lightVisible(vec4 lightPos, vec3 normal, vec3 toLight)`, 0 shadowed to 1 lit,
+    // filtered over `taps` lookups: 0 (always lit, no map), 4 or 9.
+    static std::string samplingSource(int taps);
+    static constexpr int kTapCounts[] = {0, 4, 9};
+    // The lookups the scene's receivers need this frame: 0 without shadows or while the
+    // map holds nothing, else 9 for the `wide` filter and 4 for the narrow one.
+    int taps(bool shadows, bool wide) const;
     // Sets `program`'s light matrix and map uniforms and binds the map to texture unit 1
     // (a lit stand-in when shadows are off); leaves unit 0 active. `program` is in use.
-    // `wide` filters over more texels.
-    void bindForScene(GLuint program, bool shadows, bool wide);
+    void bindForScene(GLuint program, bool shadows);
 
     // Drops what is kept about a mesh that no longer exists.
     void forgetMesh(uint64_t id) { bounds_.erase(id); }
@@ -94,6 +98,12 @@ private:
         float radius = 0;
     };
     std::unordered_map<uint64_t, Bound> bounds_;
+    // The scene programs' uniform locations, looked up on first use.
+    struct Locations {
+        GLuint program;
+        GLint lightViewProj, map, bias;
+    };
+    std::vector<Locations> locations_;
 };
 
 }  // namespace sb::detail
