@@ -61,7 +61,8 @@ private:
     mutable uint64_t boundsVersion_ = 0;
 };
 
-// How far, in pixels, a coarser copy's outline may stray from the round one.
+// How far, in pixels, a coarser copy's outline may stray from the round one where the
+// copy is chosen; a quality preset may allow more (QualityPreset::detailTolerancePixels).
 inline constexpr float kDetailTolerancePixels = 0.75f;
 
 }  // namespace sb

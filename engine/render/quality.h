@@ -12,6 +12,7 @@ struct QualityPreset {
     int shadowMapSize;      // texels per side
     bool wideShadowFilter;  // shadow edges filtered over about three texels, not two
     float particleAmount;   // emission multiplier
+    float detailTolerancePixels;  // how far a round part's outline may stray from round
 };
 
 std::span<const QualityPreset> qualityPresets();

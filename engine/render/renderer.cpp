@@ -159,8 +159,12 @@ struct Renderer::Gathering {
         Frustum view(viewProj);
         Vec3 camFwd = f.cameraRotation * Vec3::forward();
         // Pixels a unit spans at one unit's depth, in the scene's own target.
-        float pixelsPerUnit = drawable.y * f.preset.renderScale * 0.5f / std::tan(f.fieldOfView * kDegToRad * 0.5f);
-        float texelsPerUnit = float(f.preset.shadowMapSize) / std::max(1e-3f, f.shadowDistance);
+        // Sizes are judged against the meshes' own tolerance: a preset that allows more
+        // sees every part smaller, so coarser copies are chosen sooner.
+        const float detail = kDetailTolerancePixels / std::max(1e-3f, f.preset.detailTolerancePixels);
+        float pixelsPerUnit =
+            detail * drawable.y * f.preset.renderScale * 0.5f / std::tan(f.fieldOfView * kDegToRad * 0.5f);
+        float texelsPerUnit = detail * float(f.preset.shadowMapSize) / std::max(1e-3f, f.shadowDistance);
         links.clear();
         pending.clear();
         outside.clear();
