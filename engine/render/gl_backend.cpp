@@ -174,6 +174,12 @@ private:
     MeshProgram meshPrograms_[std::size(detail::GlShadowMap::kTapCounts)];
     const MeshProgram* receiving_ = nullptr;  // this frame's, for shadow receivers
     const MeshProgram* current_ = nullptr;    // in use
+    // A software rasteriser starts on a frame's pixels only when the commands are flushed:
+    // handed over every so many triangles, its threads shade while the rest is set up.
+    // A tiling GPU would pay for the same flushes with extra passes over its tiles.
+    bool software_ = false;
+    long trianglesUnflushed_ = 0;
+    static constexpr long kTrianglesPerFlush = 8000;
     GLuint flatProgram_ = 0;
     detail::GlInstances instances_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
@@ -243,6 +249,9 @@ GLint GlBackend::loc(GLuint program, const char* name) {
 }
 
 bool GlBackend::init(std::string& error) {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view r = renderer ? renderer : "";
+    software_ = r.find("llvmpipe") != r.npos || r.find("softpipe") != r.npos || r.find("SwiftShader") != r.npos;
     for (size_t i = 0; i < std::size(meshPrograms_); ++i) {
         std::string fs = kMeshFsDecls + detail::GlShadowMap::samplingSource(detail::GlShadowMap::kTapCounts[i]) +
                          kMeshFsMain;
@@ -397,7 +406,12 @@ void GlBackend::drawMeshes(const RenderFrame::Item& like, uint32_t first, uint32
     ++stats.drawCalls;
     ++stats.meshDraws;
     stats.meshes += int(count);
-    stats.triangles += long(g.count / 3) * long(count);
+    const long triangles = long(g.count / 3) * long(count);
+    stats.triangles += triangles;
+    if (software_ && (trianglesUnflushed_ += triangles) >= kTrianglesPerFlush) {
+        glFlush();
+        trianglesUnflushed_ = 0;
+    }
 }
 
 void GlBackend::drawScene(const RenderFrame& f, const Target& target, RenderStats& stats) {
