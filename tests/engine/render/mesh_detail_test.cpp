@@ -14,8 +14,9 @@ using namespace sb;
 namespace {
 
 // The triangles the renderer draws for one part of `scale` at `depth` ahead of the camera.
-size_t drawnTriangles(PrimitiveType type, float depth, float scale = 1) {
+size_t drawnTriangles(PrimitiveType type, float depth, float scale = 1, int quality = kDefaultQuality) {
     World w;
+    Renderer::of(w).setQuality(quality);
     w.create("Camera")->add<Camera>();
     SceneObject* o = w.create("Part");
     o->setPosition({0, 0, depth});
@@ -49,6 +50,28 @@ TEST(MeshDetail, RoundPartsGetCoarserOnlyAsTheyShrinkOnScreen) {
     }
     // Flat-faced primitives have one detail only.
     EXPECT_EQ(drawnTriangles(PrimitiveType::Box, 500), 12u);
+}
+
+TEST(MeshDetail, APresetThatAllowsMoreStrayTakesCoarserCopiesInProportion) {
+    // A part seen at `depth` under one preset gets the copy it would get under another at
+    // the depth where its outline's stray in that preset's pixels is the same share of
+    // that preset's tolerance.
+    const auto presets = qualityPresets();
+    auto strayScale = [&](size_t q) { return presets[q].renderScale / presets[q].detailTolerancePixels; };
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule})
+        for (size_t q = 0; q + 1 < presets.size(); ++q) {
+            const size_t top = presets.size() - 1;
+            const float factor = strayScale(top) / strayScale(q);
+            ASSERT_GT(factor, 1.0f) << presets[q].name << " allows no more than " << presets[top].name;
+            bool coarser = false;
+            for (float depth = 2; depth * factor < 250; depth *= 1.1f) {
+                const size_t here = drawnTriangles(type, depth, 1, int(q));
+                EXPECT_EQ(here, drawnTriangles(type, depth * factor, 1, int(top)))
+                    << presets[q].name << " at depth " << depth;
+                coarser |= here < drawnTriangles(type, depth, 1, int(top));
+            }
+            EXPECT_TRUE(coarser) << presets[q].name << " never draws fewer triangles than " << presets[top].name;
+        }
 }
 
 // How far a point lies inside the round surface of radius 0.5: round the origin for the
