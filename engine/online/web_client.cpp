@@ -124,7 +124,7 @@ struct WebClient::Impl {
     std::unordered_map<uint64_t, std::shared_ptr<WebRequest::State>> waiting;  // game thread only
 
     std::mutex mutex;  // guards incoming, finished, stop
-    std::condition_variable idle;  // without libcurl: the worker waits here for requests
+    std::condition_variable idle;  // before libcurl is open, or without it: the worker waits here
     std::deque<std::unique_ptr<Transfer>> incoming;
     std::vector<Finished> finished;
     bool stop = false;
@@ -212,6 +212,13 @@ struct WebClient::Impl {
     }
 
     void run() {
+        {
+            // Opened at the first request: a start that asks for nothing pays nothing,
+            // and one that does loads it beside the window's own libraries later.
+            std::unique_lock lock(mutex);
+            idle.wait(lock, [this] { return stop || !incoming.empty(); });
+            if (stop) return;
+        }
         const detail::CurlLibrary& curl = detail::curlLibrary();
         CURLM* m = curl.usable() ? curl.multi_init() : nullptr;
         multi = m;
