@@ -31,9 +31,15 @@ struct Cache {
     std::unordered_map<std::string, std::vector<std::string>> readWith;
 };
 
-// The file whose reading this thread is inside, if any (the first scene may be read on
-// a thread of its own).
-thread_local const std::string* readingFor = nullptr;
+// The reading of one file (and all it reads) this thread is inside, if any: the first
+// scene may be read on a thread of its own.
+struct Reading {
+    const std::string* file;
+    // Which file each path named, found once per reading: a scene names the same
+    // templates, pictures and sounds many times, and each search tries every ending.
+    std::unordered_map<std::string, std::string> found;
+};
+thread_local Reading* reading = nullptr;
 
 // Never destroyed: cached assets may hold objects whose handles outlive static teardown.
 Cache& cache() {
@@ -99,17 +105,19 @@ std::shared_ptr<Asset> loadFile(const std::string& file, std::string_view path) 
     if (!loader) return nullptr;
     std::string error;
     std::shared_ptr<Asset> a;
-    const bool outermost = !readingFor;
+    const bool outermost = !reading;
+    Reading mine;
     if (outermost) {
         c.readWith[file].clear();
-        readingFor = &c.readWith.find(file)->first;
+        mine.file = &c.readWith.find(file)->first;
+        reading = &mine;
     }
-    c.readWith[*readingFor].push_back(file);
+    c.readWith[*reading->file].push_back(file);
     {
         LoadSpan span(LoadWork::ContentParse);
         a = (*loader)(file, error);
     }
-    if (outermost) readingFor = nullptr;
+    if (outermost) reading = nullptr;
     if (!a) {
         c.byFile.erase(file);  // a loader may have published it before failing
         c.failed[file] = true;
@@ -129,11 +137,20 @@ std::shared_ptr<Asset> loadFile(const std::string& file, std::string_view path) 
 
 }  // namespace
 
-std::string Resources::fileFor(std::string_view path) {
+namespace {
+std::string searchFor(std::string_view path) {
     if (!validPath(path)) return {};
     if (!contentOverlayDir().empty())
         if (std::string f = fileIn(contentOverlayDir(), path); !f.empty()) return f;
     return fileIn(contentDir(), path);
+}
+}  // namespace
+
+std::string Resources::fileFor(std::string_view path) {
+    if (!reading) return searchFor(path);
+    auto [it, fresh] = reading->found.try_emplace(std::string(path));
+    if (fresh) it->second = searchFor(path);
+    return it->second;
 }
 
 std::string Resources::pathOf(const std::string& file) {

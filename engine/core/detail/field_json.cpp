@@ -38,7 +38,7 @@ std::string demangle(const char* mangled) {
     return out;
 }
 
-std::string describePosition(const std::string& text, size_t pos) {
+std::string describePosition(std::string_view text, size_t pos) {
     size_t line = 1, col = 1;
     for (size_t i = 0; i < pos && i < text.size(); ++i) {
         if (text[i] == '\n') { ++line; col = 1; }
@@ -126,7 +126,7 @@ private:
 
 }  // namespace
 
-bool parseJson(const std::string& text, Json& out, std::string& why) {
+bool parseJson(std::string_view text, Json& out, std::string& why) {
     Json doc;
     PlacedDomParser sax(doc);
     try {
