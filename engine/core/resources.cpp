@@ -105,19 +105,23 @@ std::shared_ptr<Asset> loadFile(const std::string& file, std::string_view path) 
     if (!loader) return nullptr;
     std::string error;
     std::shared_ptr<Asset> a;
-    const bool outermost = !reading;
-    Reading mine;
-    if (outermost) {
-        c.readWith[file].clear();
-        mine.file = &c.readWith.find(file)->first;
-        reading = &mine;
-    }
-    c.readWith[*reading->file].push_back(file);
     {
+        Reading mine;
+        struct Leave {
+            bool outermost = !reading;
+            ~Leave() {
+                if (outermost) reading = nullptr;
+            }
+        } leave;
+        if (leave.outermost) {
+            c.readWith[file].clear();
+            mine.file = &c.readWith.find(file)->first;
+            reading = &mine;
+        }
+        c.readWith[*reading->file].push_back(file);
         LoadSpan span(LoadWork::ContentParse);
         a = (*loader)(file, error);
     }
-    if (outermost) reading = nullptr;
     if (!a) {
         c.byFile.erase(file);  // a loader may have published it before failing
         c.failed[file] = true;
