@@ -1,8 +1,8 @@
 #pragma once
 // libcurl, opened the first time a transfer thread needs it rather than by the dynamic
-// loader at process start: with the thirty-odd libraries it brings (TLS, Kerberos,
-// LDAP, ...) it was a third of the loader's work before main, on every start. Internal
-// to engine/online's .cpp files.
+// loader at process start: with the 27 libraries it brings (TLS, Kerberos, LDAP, ...)
+// it was about half of the loader's work before main, on every start. Internal to
+// engine/online's .cpp files.
 #include <curl/curl.h>
 
 #include <string>
