@@ -4,7 +4,6 @@
 #include <stb_image.h>
 
 #include "engine/io/data_folder.h"
-#include "engine/io/detail/plain_png.h"
 
 namespace sb {
 
@@ -26,13 +25,6 @@ bool Picture::decode(std::span<const uint8_t> bytes, std::string& error) {
         return false;
     }
     int w = 0, h = 0, channels = 0;
-    if (std::vector<uint8_t> plain; detail::decodePlainPng(bytes, w, h, channels, plain)) {
-        width_ = w;
-        height_ = h;
-        format_ = channels == 4 ? PixelFormat::RGBA8 : PixelFormat::RGB8;
-        pixels_ = std::move(plain);
-        return true;
-    }
     if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) {
         error = std::string("not a PNG or JPEG image: ") + stbi_failure_reason();
         return false;
