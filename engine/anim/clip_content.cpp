@@ -1,13 +1,12 @@
 // Clip files (".clip.json", see content/anim/README.md) read by the content reader.
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/anim/detail/anim_records.h"
 #include "engine/core/asset_loaders.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/required_content.h"
+#include "engine/core/whole_file.h"
 
 namespace sb::anim {
 
@@ -19,11 +18,12 @@ std::vector<Key> keys(const KeyList& list, const std::string& where, ContentProb
     std::vector<Key> out;
     for (size_t i = 0; i < list.size(); ++i) {
         const auto& k = list[i];
-        std::string place = concat(where, "/", i);
+        // The key's place is written out only for a problem: clips hold thousands of keys.
         if (k[0] < 0) {
-            sink.add(place, concat("key at ", k[0], " s lies before the clip's start"));
+            sink.add(concat(where, "/", i), concat("key at ", k[0], " s lies before the clip's start"));
         } else if (!out.empty() && k[0] < out.back().time) {
-            sink.add(place, concat("key at ", k[0], " s comes after one at ", out.back().time, " s: keys go in time order"));
+            sink.add(concat(where, "/", i),
+                     concat("key at ", k[0], " s comes after one at ", out.back().time, " s: keys go in time order"));
         } else {
             out.push_back(Key{k[0], make(Vec3{k[1], k[2], k[3]})});
         }
@@ -73,11 +73,9 @@ bool answeredByAnyComponent(const std::string& message) {
 }  // namespace
 
 std::string readText(const std::string& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    ok = bool(in);
-    return s.str();
+    std::string text;
+    ok = readWholeFile(file, text);
+    return text;
 }
 
 std::shared_ptr<AnimationClip> buildClip(const ClipFile& f, const std::string& where, std::string name,

@@ -6,11 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -191,12 +190,11 @@ std::shared_ptr<AudioClip> decodeOgg(std::span<const uint8_t> bytes, std::string
 }
 
 std::shared_ptr<AudioClip> loadAudioClip(const std::string& filePath, std::string& error) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(filePath, bytes)) {
         error = concat(filePath, ": cannot open the file");
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     bool ogg = filePath.size() >= 4 && filePath.compare(filePath.size() - 4, 4, ".ogg") == 0;
     auto clip = ogg ? decodeOgg(bytes, filePath, error) : decodeWav(bytes, filePath, error);
     if (clip) clip->setPath(filePath);

@@ -37,7 +37,7 @@ bool readDocument(const detail::Json& doc, ContentProblems& problems, const std:
 bool readRecordText(std::string_view text, ContentProblems& problems, const std::function<void(FieldVisitor&)>& visit) {
     detail::Json doc;
     std::string why;
-    if (!detail::parseJson(std::string(text), doc, why)) {
+    if (!detail::parseJson(text, doc, why)) {
         problems.addLine(problems.file() + (why.starts_with("line ") ? ": malformed JSON at " : ": ") + why);
         return false;
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/asset_loaders.h"
@@ -25,7 +26,20 @@ namespace {
 struct Cache {
     std::unordered_map<std::string, std::shared_ptr<Asset>> byFile;
     std::unordered_map<std::string, bool> failed;  // broken files, reported once
+    // For each file read on its own (not from inside another's reading), every file
+    // its reading read, itself included.
+    std::unordered_map<std::string, std::vector<std::string>> readWith;
 };
+
+// The reading of one file (and all it reads) this thread is inside, if any: the first
+// scene may be read on a thread of its own.
+struct Reading {
+    const std::string* file;
+    // Which file each path named, found once per reading: a scene names the same
+    // templates, pictures and sounds many times, and each search tries every ending.
+    std::unordered_map<std::string, std::string> found;
+};
+thread_local Reading* reading = nullptr;
 
 // Never destroyed: cached assets may hold objects whose handles outlive static teardown.
 Cache& cache() {
@@ -92,6 +106,19 @@ std::shared_ptr<Asset> loadFile(const std::string& file, std::string_view path) 
     std::string error;
     std::shared_ptr<Asset> a;
     {
+        Reading mine;
+        struct Leave {
+            bool outermost = !reading;
+            ~Leave() {
+                if (outermost) reading = nullptr;
+            }
+        } leave;
+        if (leave.outermost) {
+            c.readWith[file].clear();
+            mine.file = &c.readWith.find(file)->first;
+            reading = &mine;
+        }
+        c.readWith[*reading->file].push_back(file);
         LoadSpan span(LoadWork::ContentParse);
         a = (*loader)(file, error);
     }
@@ -114,11 +141,20 @@ std::shared_ptr<Asset> loadFile(const std::string& file, std::string_view path) 
 
 }  // namespace
 
-std::string Resources::fileFor(std::string_view path) {
+namespace {
+std::string searchFor(std::string_view path) {
     if (!validPath(path)) return {};
     if (!contentOverlayDir().empty())
         if (std::string f = fileIn(contentOverlayDir(), path); !f.empty()) return f;
     return fileIn(contentDir(), path);
+}
+}  // namespace
+
+std::string Resources::fileFor(std::string_view path) {
+    if (!reading) return searchFor(path);
+    auto [it, fresh] = reading->found.try_emplace(std::string(path));
+    if (fresh) it->second = searchFor(path);
+    return it->second;
 }
 
 std::string Resources::pathOf(const std::string& file) {
@@ -132,6 +168,11 @@ std::string Resources::pathOf(const std::string& file) {
 }
 
 std::shared_ptr<Asset> Resources::load(std::string_view path) { return loadFile(fileFor(path), path); }
+
+bool Resources::cached(std::string_view path) {
+    std::string file = fileFor(path);
+    return !file.empty() && cache().byFile.contains(file);
+}
 
 std::shared_ptr<Asset> Resources::loadShipped(std::string_view path) {
     return validPath(path) ? loadFile(fileIn(contentDir(), path), path) : nullptr;
@@ -166,14 +207,19 @@ void Resources::publish(const std::string& file, std::shared_ptr<Asset> asset) {
     cache().byFile[file] = std::move(asset);
 }
 
-int Resources::releaseUnused() {
+int Resources::releaseUnused(std::string_view keepWhatReadingRead) {
     Cache& c = cache();
+    std::unordered_set<std::string> keep;
+    if (!keepWhatReadingRead.empty())
+        if (auto r = c.readWith.find(fileFor(keepWhatReadingRead)); r != c.readWith.end())
+            keep.insert(r->second.begin(), r->second.end());
     int released = 0;
     // Letting one go may leave others held by the cache alone: go round until none is.
     for (bool again = true; again;) {
         again = false;
         for (auto it = c.byFile.begin(); it != c.byFile.end();) {
-            if (it->second.use_count() == 1) {
+            if (it->second.use_count() == 1 && !keep.contains(it->first)) {
+                c.readWith.erase(it->first);
                 auto gone = std::move(it->second);
                 it = c.byFile.erase(it);
                 gone.reset();
@@ -193,6 +239,7 @@ void Resources::clearCache() {
     auto old = std::move(c.byFile);
     c.byFile.clear();
     c.failed.clear();
+    c.readWith.clear();
     // Templates may refer to themselves (a projectile spawning its like): drop their
     // trees so that such cycles of shared ownership are freed.
     for (auto& [file, a] : old) {

@@ -33,10 +33,14 @@ public:
     // on by default, off while --check-content reads everything.
     static void setDeferLazyReferences(bool on);
     static bool deferLazyReferences();
+    // Whether the file a path names is in memory now.
+    static bool cached(std::string_view path);
     // Lets go of every asset that nothing but the cache holds any more (a scene load does,
     // after the old scene is gone): memory stays that of the scene in play, and an asset
-    // needed again is read again. Answers how many were let go.
-    static int releaseUnused();
+    // needed again is read again. What reading `keepWhatReadingRead` read stays (the new
+    // scene's templates: it holds copies, and its start often reads them again). Answers
+    // how many were let go.
+    static int releaseUnused(std::string_view keepWhatReadingRead = {});
     // Forgets every loaded asset (tests that switch content folders).
     static void clearCache();
     // Loaders that build assets in several steps publish them first, so that an asset

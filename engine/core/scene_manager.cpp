@@ -132,7 +132,7 @@ bool SceneManager::apply(int index) {
         LoadSpan span(LoadWork::SceneUnload);
         for (const ObjectRef& r : roots)
             if (r && !r->keepOnSceneLoad()) world_.destroyImmediate(r.get());
-        Resources::releaseUnused();
+        Resources::releaseUnused(entry.path);
 #if defined(__GLIBC__)
         // What the old scene freed goes back to the system, so a run's resident memory is
         // that of the scene in play, not the highest of every scene so far.

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
-#include <curl/curl.h>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/online/detail/curl_library.h"
 
 namespace sb {
 
@@ -45,11 +45,6 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     for (size_t i = 0; i < prefix.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
     return true;
-}
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct Transfer {
@@ -129,15 +124,16 @@ struct WebClient::Impl {
     std::unordered_map<uint64_t, std::shared_ptr<WebRequest::State>> waiting;  // game thread only
 
     std::mutex mutex;  // guards incoming, finished, stop
+    std::condition_variable idle;  // before libcurl is open, or without it: the worker waits here
     std::deque<std::unique_ptr<Transfer>> incoming;
     std::vector<Finished> finished;
     bool stop = false;
-    CURLM* multi = nullptr;
+    // Made on the worker once libcurl is open; until then nothing waits in its poll, and
+    // what arrives meanwhile is taken when the worker first looks.
+    std::atomic<CURLM*> multi = nullptr;
     std::thread worker;
 
     Impl(World& w, WebRequestLimits d) : world(w), defaults(d) {
-        initCurlOnce();
-        multi = curl_multi_init();
         worker = std::thread([this] { run(); });
     }
 
@@ -146,9 +142,10 @@ struct WebClient::Impl {
             std::lock_guard lock(mutex);
             stop = true;
         }
-        curl_multi_wakeup(multi);
+        idle.notify_one();
+        wake();
         worker.join();
-        curl_multi_cleanup(multi);
+        if (CURLM* m = multi.load()) detail::curlLibrary().multi_cleanup(m);
         // Whoever still waits sees an ending rather than waiting forever.
         for (auto& [id, state] : waiting) {
             state->response.error = "cancelled: the web client was shut down";
@@ -156,10 +153,22 @@ struct WebClient::Impl {
         }
     }
 
+    void wake() {
+        if (CURLM* m = multi.load()) detail::curlLibrary().multi_wakeup(m);
+    }
+
+    void fail(const Transfer& t, const std::string& why) {
+        WebResponse r;
+        r.error = why;
+        std::lock_guard lock(mutex);
+        finished.push_back({t.id, std::move(r)});
+    }
+
     void finish(Transfer& t, CURLcode code) {
+        const detail::CurlLibrary& curl = detail::curlLibrary();
         WebResponse r;
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = int(status);
         r.body = std::move(t.body);
         if (t.overflow || code == CURLE_FILESIZE_EXCEEDED) {
@@ -172,7 +181,7 @@ struct WebClient::Impl {
         } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
             r.error = "redirected to an address that is not http or https";
         } else if (code != CURLE_OK) {
-            r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
+            r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl.easy_strerror(code));
         } else if (status >= 400) {
             r.error = "HTTP " + std::to_string(status);
         }
@@ -180,28 +189,39 @@ struct WebClient::Impl {
         finished.push_back({t.id, std::move(r)});
     }
 
-    void begin(Transfer& t) {
-        CURL* e = curl_easy_init();
+    void begin(Transfer& t, CURLM* m) {
+        const detail::CurlLibrary& curl = detail::curlLibrary();
+        CURL* e = curl.easy_init();
         t.easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(t.limits.maxRedirects));
+        curl.easy_setopt(e, CURLOPT_URL, t.url.c_str());
+        curl.easy_setopt(e, CURLOPT_PRIVATE, &t);
+        curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.easy_setopt(e, CURLOPT_MAXREDIRS, long(t.limits.maxRedirects));
         long ms = std::lround(boundedTimeout(t.limits.timeoutSeconds) * 1000.0);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.limits.maxBytes));
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the size limit counts decoded bytes
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Sidebrawl");
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &writeBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_multi_add_handle(multi, e);
+        curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
+        curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.limits.maxBytes));
+        curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the size limit counts decoded bytes
+        curl.easy_setopt(e, CURLOPT_USERAGENT, "Sidebrawl");
+        curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &writeBody);
+        curl.easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl.multi_add_handle(m, e);
     }
 
     void run() {
+        {
+            // Opened at the first request: a start that asks for nothing pays nothing,
+            // and one that does loads it beside the window's own libraries later.
+            std::unique_lock lock(mutex);
+            idle.wait(lock, [this] { return stop || !incoming.empty(); });
+            if (stop) return;
+        }
+        const detail::CurlLibrary& curl = detail::curlLibrary();
+        CURLM* m = curl.usable() ? curl.multi_init() : nullptr;
+        multi = m;
         std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
         while (true) {
             std::deque<std::unique_ptr<Transfer>> taken;
@@ -210,28 +230,35 @@ struct WebClient::Impl {
                 if (stop) break;
                 taken.swap(incoming);
             }
+            if (!m) {
+                // No library: every request ends at once, saying why; wait for more.
+                for (auto& t : taken) fail(*t, curl.usable() ? "libcurl could not start a transfer" : curl.error);
+                std::unique_lock lock(mutex);
+                idle.wait(lock, [this] { return stop || !incoming.empty(); });
+                continue;
+            }
             for (auto& t : taken) {
-                begin(*t);
+                begin(*t, m);
                 CURL* e = t->easy;
                 active.emplace(e, std::move(t));
             }
             int running = 0;
-            curl_multi_perform(multi, &running);
+            curl.multi_perform(m, &running);
             int left = 0;
-            while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
-                if (m->msg != CURLMSG_DONE) continue;
-                auto it = active.find(m->easy_handle);
+            while (CURLMsg* msg = curl.multi_info_read(m, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                auto it = active.find(msg->easy_handle);
                 if (it == active.end()) continue;
-                finish(*it->second, m->data.result);
-                curl_multi_remove_handle(multi, m->easy_handle);
-                curl_easy_cleanup(m->easy_handle);
+                finish(*it->second, msg->data.result);
+                curl.multi_remove_handle(m, msg->easy_handle);
+                curl.easy_cleanup(msg->easy_handle);
                 active.erase(it);
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl.multi_poll(m, nullptr, 0, 1000, nullptr);
         }
         for (auto& [e, t] : active) {
-            curl_multi_remove_handle(multi, e);
-            curl_easy_cleanup(e);
+            curl.multi_remove_handle(m, e);
+            curl.easy_cleanup(e);
         }
     }
 };
@@ -273,7 +300,8 @@ WebRequest WebClient::get(std::string url, const WebRequestLimits& limits, Callb
         std::lock_guard lock(impl_->mutex);
         impl_->incoming.push_back(std::move(t));
     }
-    curl_multi_wakeup(impl_->multi);
+    impl_->idle.notify_one();
+    impl_->wake();
     return WebRequest(state);
 }
 

@@ -1,8 +1,6 @@
 #include "engine/core/detail/field_json.h"
 
-#include <sstream>
 
-#include <fstream>
 
 #include <cxxabi.h>
 
@@ -15,6 +13,7 @@
 #include "engine/core/lazy_asset_ref.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/whole_file.h"
 
 namespace sb::detail {
 
@@ -39,7 +38,7 @@ std::string demangle(const char* mangled) {
     return out;
 }
 
-std::string describePosition(const std::string& text, size_t pos) {
+std::string describePosition(std::string_view text, size_t pos) {
     size_t line = 1, col = 1;
     for (size_t i = 0; i < pos && i < text.size(); ++i) {
         if (text[i] == '\n') { ++line; col = 1; }
@@ -50,31 +49,38 @@ std::string describePosition(const std::string& text, size_t pos) {
 
 namespace {
 
-// The library's own tree builder, told to remember where a failure happened: a number
-// too large for a double throws an error that carries no position of its own.
-struct PlacedDomParser : nlohmann::detail::json_sax_dom_parser<Json> {
-    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
-    using Base::Base;
+// Builds the tree as the library's own builder would, and also remembers where a
+// failure happened: a number too large for a double throws an error that carries no
+// position of its own.
+class PlacedDomParser {
+public:
+    explicit PlacedDomParser(Json& root) : root_(root) {}
+
     size_t failedAt = 0;
     std::string failedToken;
     // A key given twice would silently lose the first (a copied entry, say): refuse it.
-    std::vector<std::unordered_set<std::string>> keys;
     std::string duplicate;
 
-    bool start_object(std::size_t n) {
-        keys.emplace_back();
-        return Base::start_object(n);
-    }
-    bool end_object() {
-        if (!keys.empty()) keys.pop_back();
-        return Base::end_object();
-    }
+    bool null() { return place(nullptr); }
+    bool boolean(bool v) { return place(v); }
+    bool number_integer(Json::number_integer_t v) { return place(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return place(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return place(v); }
+    bool string(Json::string_t& v) { return place(std::move(v)); }
+    bool binary(Json::binary_t& v) { return place(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool end_array() { return close(); }
     bool key(Json::string_t& k) {
-        if (!keys.empty() && !keys.back().insert(k).second) {
-            duplicate = k;
+        // The object's own map answers whether the key came before: no copy of it.
+        auto [it, fresh] = open_.back()->get_ref<Json::object_t&>().try_emplace(std::move(k));
+        if (!fresh) {
+            duplicate = it->first;
             return false;
         }
-        return Base::key(k);
+        slot_ = &it->second;
+        return true;
     }
     template <class Exception>
     bool parse_error(size_t position, const std::string& token, const Exception& ex) {
@@ -82,16 +88,50 @@ struct PlacedDomParser : nlohmann::detail::json_sax_dom_parser<Json> {
         failedToken = token;
         throw ex;
     }
+
+private:
+    template <class V>
+    Json* put(V&& v) {
+        if (open_.empty()) {
+            root_ = Json(std::forward<V>(v));
+            return &root_;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            auto& items = parent.get_ref<Json::array_t&>();
+            items.emplace_back(std::forward<V>(v));
+            return &items.back();
+        }
+        *slot_ = Json(std::forward<V>(v));
+        return slot_;
+    }
+    template <class V>
+    bool place(V&& v) {
+        put(std::forward<V>(v));
+        return true;
+    }
+    bool open(Json::value_t kind) {
+        open_.push_back(put(kind));
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Json*> open_;  // the objects and lists being filled, innermost last
+    Json* slot_ = nullptr;     // the value of the key just read
 };
 
 }  // namespace
 
-bool parseJson(const std::string& text, Json& out, std::string& why) {
+bool parseJson(std::string_view text, Json& out, std::string& why) {
     Json doc;
     PlacedDomParser sax(doc);
     try {
         // Hand-written content may carry // and /* */ comments.
-        bool done = Json::sax_parse(text, &sax, Json::input_format_t::json, true, true);
+        bool done = Json::sax_parse(text.data(), text.data() + text.size(), &sax, Json::input_format_t::json, true, true);
         if (!done && !sax.duplicate.empty()) {
             why = "the key \"" + sax.duplicate + "\" appears twice in one object";
             return false;
@@ -114,15 +154,13 @@ bool parseJson(const std::string& text, Json& out, std::string& why) {
 }
 
 bool readJsonFile(const std::string& file, Json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readWholeFile(file, text)) {
         error = file + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string why;
-    if (!parseJson(text.str(), out, why)) {
+    if (!parseJson(text, out, why)) {
         error = file + (why.starts_with("line ") ? ": malformed JSON at " : ": ") + why;
         return false;
     }

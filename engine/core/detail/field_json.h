@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -65,10 +66,10 @@ Json writeFields(const VisitFn& visit, const RefNamer& namer, std::unordered_map
 Json diffJson(const Json& value, const Json& defaults);
 
 // "line L, column C" of a parse error at byte offset `pos` of `text`.
-std::string describePosition(const std::string& text, size_t pos);
+std::string describePosition(std::string_view text, size_t pos);
 // Parses `text`; never throws. False with `why` set to "line L, column C: reason" for
 // malformed JSON and for numbers no double can hold.
-bool parseJson(const std::string& text, Json& out, std::string& why);
+bool parseJson(std::string_view text, Json& out, std::string& why);
 // Reads and parses a JSON file; false with `error` naming the file and, for bad JSON,
 // the line, column and reason.
 bool readJsonFile(const std::string& file, Json& out, std::string& error);

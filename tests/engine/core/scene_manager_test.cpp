@@ -5,6 +5,7 @@
 #include "content_fixture.h"
 #include "content_test_types.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 
@@ -106,4 +107,15 @@ TEST_F(SceneLoads, ABrokenBuildListIsNamed) {
     World other;
     EXPECT_FALSE(SceneManager::of(other).loadSceneNow(0));
     EXPECT_TRUE(log.containsError("build.json: malformed JSON at line 1"));
+}
+
+TEST_F(SceneLoads, TheTemplatesASceneReadStayInMemoryUntilTheNextLoad) {
+    content.write("Parts/Crate.json", R"({"type": "template", "root": {"name": "Crate"}})");
+    content.write("Scenes/01_Game.json", R"({"type": "scene", "objects": [{"template": "Parts/Crate"}]})");
+    SceneManager& scenes = SceneManager::of(world);
+    ASSERT_TRUE(scenes.loadSceneNow("01_Game"));
+    ASSERT_TRUE(world.find("Crate"));
+    EXPECT_TRUE(Resources::cached("Parts/Crate")) << "what the scene starts may copy it again";
+    ASSERT_TRUE(scenes.loadSceneNow("03_Level"));
+    EXPECT_FALSE(Resources::cached("Parts/Crate")) << "memory follows the scene in play";
 }
