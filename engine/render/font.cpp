@@ -3,11 +3,11 @@
 #include <stb/stb_truetype.h>
 
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 
 namespace sb {
 
@@ -67,12 +67,11 @@ std::shared_ptr<Font> Font::fromMemory(const std::vector<uint8_t>& ttf, const st
 }
 
 std::shared_ptr<Font> Font::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> data;
+    if (!readWholeFile(path, data)) {
         error = path + ": cannot read the font file";
         return nullptr;
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return fromMemory(data, path, error);
 }
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <unordered_map>
 
 #include "engine/core/asset_loaders.h"
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 
 namespace sb {
 
@@ -53,12 +53,11 @@ bool savePng(const Picture& image, const std::string& path, std::string& error) 
 }
 
 std::shared_ptr<Picture> loadPictureFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) {
         error = path + ": cannot read the picture";
         return nullptr;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto img = std::make_shared<Picture>();
     std::string why;
     if (!img->decode(bytes, why)) {
@@ -137,12 +136,11 @@ std::shared_ptr<Texture> Texture::forPicture(const std::shared_ptr<const Picture
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto bytes = std::make_shared<std::string>();
+    if (!readWholeFile(path, *bytes)) {
         error = path + ": cannot read the picture";
         return nullptr;
     }
-    auto bytes = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Picture image;
     std::string why;
     if (!image.decode(*bytes, why)) {
