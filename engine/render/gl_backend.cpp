@@ -33,20 +33,20 @@ layout(location = 11) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;
+uniform float uVertexColors;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLightPos;
-flat out vec4 vTint;
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
     gl_Position = uViewProj * w;
     vNormal = aNormalMat * aNormal;
     vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);
-    vColor = aColor;
+    // The tint is the same over the whole instance, so it may go in before interpolation.
+    vColor = uVertexColors > 0.5 ? aTint * aColor : aTint;
     vLightPos = uLightViewProj * w;
-    vTint = aTint;
 }
 )";
 
@@ -56,9 +56,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vLightPos;
-flat in vec4 vTint;
 uniform sampler2D uTex;
-uniform float uVertexColors;
 uniform float uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -71,8 +69,7 @@ out vec4 oColor;
 
 const char* kMeshFsMain = R"(
 void main() {
-    vec4 base = vTint * texture(uTex, vUv);
-    if (uVertexColors > 0.5) base *= vColor;
+    vec4 base = vColor * texture(uTex, vUv);
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
