@@ -4,15 +4,15 @@
 // contrasting edge with its neighbours along the edge. Private to the GL backend.
 #include <GL/glew.h>
 
-#include <functional>
 #include <string>
+
+#include "engine/render/detail/gl_program.h"
 
 namespace sb::detail {
 
 class GlPostFilter {
 public:
-    // Builds a program from vertex and fragment source, or 0 with `error` set.
-    using Compiler = std::function<GLuint(const char*, const char*, std::string&)>;
+    using Compiler = GlCompiler;
 
     GlPostFilter() = default;
     GlPostFilter(const GlPostFilter&) = delete;

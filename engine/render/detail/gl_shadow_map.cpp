@@ -92,10 +92,10 @@ bool GlShadowMap::Caster::operator==(const Caster& o) const {
 std::string GlShadowMap::samplingSource(int taps) {
     if (taps == 0) return "float lightVisible(vec4 lightPos, vec3 n, vec3 toLight) { return 1.0; }\n";
     std::string s = kSamplingHead;
-    const int reach = taps == 9 ? 1 : 0;  // 3x3 a texel apart, else the four diagonals
+    // Nine: the 3x3 a texel apart; four: its diagonals.
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x) {
-            if (reach == 0 && (x == 0 || y == 0)) continue;
+            if (taps == 4 && (x == 0 || y == 0)) continue;
             s += "    lit += textureOffset(uShadowMap, at, ivec2(" + std::to_string(x) + ", " + std::to_string(y) + "));\n";
         }
     s += "    return lit / " + std::to_string(taps) + ".0;\n}\n";

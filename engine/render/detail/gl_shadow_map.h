@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/detail/gl_program.h"
 #include "engine/render/renderer.h"
 
 namespace sb::detail {
@@ -39,8 +40,7 @@ public:
         GLsizei count;
     };
     using MeshLookup = std::function<MeshBinding(const Mesh&)>;
-    // Builds a program from vertex and fragment source, or 0 with `error` set.
-    using Compiler = std::function<GLuint(const char*, const char*, std::string&)>;
+    using Compiler = GlCompiler;
 
     GlShadowMap() = default;
     GlShadowMap(const GlShadowMap&) = delete;
